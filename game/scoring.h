@@ -1,0 +1,42 @@
+// The scoring scan: one candidate stretch a frame, rows first, then columns.
+#pragma once
+
+#include <cstdint>
+
+#include "game/dictionary.h"
+
+struct GameContext;
+
+constexpr int SCAN_ROWS = 1;
+constexpr int SCAN_COLUMNS = 2;
+constexpr int SCAN_DONE = 3;
+
+constexpr int kWordUnits = 12;     // room for 11 units and the terminating zero
+constexpr int kFoundWordCount = 200;
+
+struct ScanState {
+  std::int32_t direction;
+  std::int32_t x;
+  std::int32_t y;
+  std::int32_t end;
+  std::int32_t foundCount;
+  std::int32_t combo;
+  char16_t candidate[kWordUnits];
+  char16_t candidateMeaning[kMeaningUnits];
+};
+
+struct FoundWord {
+  char16_t wordText[kWordUnits];
+  char16_t meaningText[kMeaningUnits];
+  std::int32_t highlights[36];  // index row * 6 + column
+};
+
+// ASCII letters for dictionary queries, indexed by BoardCell::letter; entry 0 is empty.
+extern const char16_t* const QueryLetters[27];
+
+void ResetScan(GameContext& context);
+// True when the results view is due in this frame.
+bool ScanStep(GameContext& context);
+void FinishScan(GameContext& context);
+// The value the frame yields to the scene frame counter.
+int ReleaseWordHold(GameContext& context);

@@ -1,0 +1,76 @@
+// The kit: the game's platform layer (window, drawing, pictures, text, sound,
+// keyboard, clock). The game talks to the machine only through these calls.
+// Results follow the game kit's conventions: 0 or a handle on success, -1 on failure.
+#pragma once
+
+#include <cstdint>
+
+// Windows-style entry point types, so the game keeps its usual entry signature.
+using HINSTANCE = void*;
+using LPSTR = char*;
+#define WINAPI
+
+constexpr int TRUE = 1;
+constexpr int FALSE = 0;
+
+// The game's entry function; kit/entry.cpp's main() calls it.
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showMode);
+
+// ---- set-up and frame -------------------------------------------------------
+int SetUseCharCodeFormat(int codePage);
+int ChangeWindowMode(int windowed);
+int SetFullScreenResolutionMode(int mode);
+int SetUseDirect3DVersion(int version);
+int SetWindowIconID(int id);
+int SetMainWindowText(const char16_t* title);
+int SetWindowSize(int width, int height);
+int SetGraphMode(int width, int height, int bitDepth, int refreshRate);
+int DxLib_Init();
+int DxLib_End();
+int ProcessMessage();
+int ClearDrawScreen(const void* rect = nullptr);
+int ScreenFlip();
+
+// ---- drawing and pictures ---------------------------------------------------
+constexpr int DX_SCREEN_FRONT = -4;
+constexpr int DX_BLENDMODE_NOBLEND = 0;
+constexpr int DX_BLENDMODE_ALPHA = 1;
+
+unsigned int GetColor(int red, int green, int blue);
+int DrawBox(int x1, int y1, int x2, int y2, unsigned int color, int fill);
+int DrawGraph(int x, int y, int graph, int transparent);
+int DrawRectGraph(int destX, int destY, int srcX, int srcY, int width, int height, int graph,
+                  int transparent);
+int DrawRectExtendGraph(int destX1, int destY1, int destX2, int destY2, int srcX, int srcY,
+                        int width, int height, int graph, int transparent);
+int SetDrawBlendMode(int mode, int param);
+int MakeScreen(int width, int height, int useAlpha);
+int SetDrawScreen(int screen);
+int LoadGraph(const char16_t* path, int notUse3D = FALSE);
+
+// ---- text ---------------------------------------------------------------------
+constexpr int DX_FONTTYPE_ANTIALIASING_8X8 = 34;
+
+int ChangeFont(const char16_t* face, int charSet = -1);
+int SetFontSize(int size);
+int ChangeFontType(int type);
+int DrawString(int x, int y, const char16_t* text, unsigned int color, unsigned int edgeColor = 0);
+// Formats hold %d (int), %s (const char16_t*), %lc (one UTF-16 unit) and literal text.
+int DrawFormatString(int x, int y, unsigned int color, const char16_t* format, ...);
+int GetDrawStringWidth(const char16_t* text, int length, int vertical = FALSE);
+// Appends to the on-screen debug log, which is drawn over every presented frame.
+int printfDx(const char16_t* format, ...);
+
+// ---- sound ------------------------------------------------------------------
+constexpr int DX_PLAYTYPE_BACK = 1;
+constexpr int DX_PLAYTYPE_LOOP = 3;
+
+int LoadSoundMem(const char16_t* path, int bufferCount = 3, int unionHandle = -1);
+int PlaySoundMem(int sound, int playType, int fromTop = TRUE);
+int StopSoundMem(int sound);
+int ChangeVolumeSoundMem(int volume, int sound);
+
+// ---- keyboard and clock -----------------------------------------------------
+int CheckHitKey(int keyCode);
+int GetNowCount(int useRdtsc = FALSE);
+void Sleep(unsigned long milliseconds);
