@@ -204,7 +204,9 @@ def regular_forms(base, pos):
         out += [(f, "third person of") for f in s_forms(base)]
         out += [(f, "past form of") for f in vowel_suffix_forms(base, "ed")]
         out += [(f, "-ing form of") for f in vowel_suffix_forms(base, "ing")]
-    elif pos in "ar" and not base.endswith("ly"):
+    elif pos == "a":
+        # Adverbs compare through WordNet's list only (well, better); "-er" on an adverb
+        # mostly spells something else (just, juster; very, verier).
         out += [(f, "comparative of") for f in vowel_suffix_forms(base, "er")]
         out += [(f, "superlative of") for f in vowel_suffix_forms(base, "est")]
     return out
