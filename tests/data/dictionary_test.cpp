@@ -20,7 +20,7 @@ std::string Ascii(const std::u16string& text) {
   return out;
 }
 
-class Dictionary : public ::testing::Test {
+class SuppliedDictionary : public ::testing::Test {
  protected:
   void SetUp() override {
     // Read-only, so a missing file fails here instead of being created empty.
@@ -73,7 +73,7 @@ class Dictionary : public ::testing::Test {
   sqlite3* db_ = nullptr;
 };
 
-TEST_F(Dictionary, TableListHasWordAndMeaningWithCaseBlindUniqueWords) {
+TEST_F(SuppliedDictionary, TableListHasWordAndMeaningWithCaseBlindUniqueWords) {
   std::vector<std::string> columns;
   for (const auto& row : Query("PRAGMA table_info(list)")) columns.push_back(row[1]);
   EXPECT_EQ(columns, (std::vector<std::string>{"word", "meaning"}));
@@ -88,7 +88,7 @@ TEST_F(Dictionary, TableListHasWordAndMeaningWithCaseBlindUniqueWords) {
   EXPECT_TRUE(nocaseKey) << "word needs a unique NOCASE index or primary key";
 }
 
-TEST_F(Dictionary, KnownWordsHaveFittingMeanings) {
+TEST_F(SuppliedDictionary, KnownWordsHaveFittingMeanings) {
   struct Case {
     const char* word;
     const char* starts;  // the meaning begins with this
@@ -134,7 +134,7 @@ TEST_F(Dictionary, KnownWordsHaveFittingMeanings) {
   }
 }
 
-TEST_F(Dictionary, ProperNounsRomanNumeralsAndOtherLengthsAreMissing) {
+TEST_F(SuppliedDictionary, ProperNounsRomanNumeralsAndOtherLengthsAreMissing) {
   const char* absent[] = {
       // names: WordNet writes them only with a capital
       "PARIS", "TEXAS", "OHIO", "EGYPT", "KENYA", "LONDON", "ROME", "MARY", "DAVID", "ISRAEL",
@@ -152,7 +152,7 @@ TEST_F(Dictionary, ProperNounsRomanNumeralsAndOtherLengthsAreMissing) {
   for (const char* word : absent) EXPECT_EQ(Meaning(word), "") << word;
 }
 
-TEST_F(Dictionary, EveryRowIsAnUpperCaseWordOfTwoToSixLettersWithAReadableMeaning) {
+TEST_F(SuppliedDictionary, EveryRowIsAnUpperCaseWordOfTwoToSixLettersWithAReadableMeaning) {
   sqlite3_stmt* statement = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(db_, "SELECT word, meaning FROM list", -1, &statement, nullptr),
             SQLITE_OK);
@@ -182,7 +182,7 @@ TEST_F(Dictionary, EveryRowIsAnUpperCaseWordOfTwoToSixLettersWithAReadableMeanin
   EXPECT_TRUE(bad.empty()) << bad.size() << " bad rows, first: " << (bad.empty() ? "" : bad[0]);
 }
 
-TEST_F(Dictionary, MatchIgnoresLetterCaseButNotLength) {
+TEST_F(SuppliedDictionary, MatchIgnoresLetterCaseButNotLength) {
   const std::string upper = Meaning("TREE");
   ASSERT_NE(upper, "");
   EXPECT_EQ(Meaning("tree"), upper);
@@ -193,7 +193,7 @@ TEST_F(Dictionary, MatchIgnoresLetterCaseButNotLength) {
   EXPECT_EQ(Lookup("cats").size(), 1u);
 }
 
-TEST_F(Dictionary, BoundLikeLookupSearchesTheIndex) {
+TEST_F(SuppliedDictionary, BoundLikeLookupSearchesTheIndex) {
   const std::u16string plan = std::u16string(u"EXPLAIN QUERY PLAN ") + kLookup;
   sqlite3_stmt* statement = nullptr;
   ASSERT_EQ(sqlite3_prepare16_v2(db_, plan.c_str(), -1, &statement, nullptr), SQLITE_OK);
