@@ -1,0 +1,72 @@
+// Pictures from files: PNG through SDL_image into the kit's ARGB pictures. A path loads
+// once; loading it again returns the same handle, so scene entries may reload freely.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "kit/kit.h"
+#include "kit/raster.h"
+
+namespace kit {
+namespace {
+
+std::unordered_map<std::string, int>& LoadedPaths() {
+  static std::unordered_map<std::string, int> loaded;
+  return loaded;
+}
+
+// Decodes a picture file; false when it cannot be read as a picture.
+bool Decode(const std::string& file, Picture& picture) {
+  static const bool initialised = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+  (void)initialised;  // IMG_Load still reads PNG without it when SDL_image has it built in
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  if (!loaded) return false;
+  // Colour keys and palette alphas become per-pixel alpha in the conversion.
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!argb) return false;
+  picture.width = argb->w;
+  picture.height = argb->h;
+  picture.pixels.resize(static_cast<size_t>(argb->w) * argb->h);
+  bool anyTranslucent = false;
+  SDL_LockSurface(argb);
+  for (int y = 0; y < argb->h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(
+                                                                 argb->pixels) +
+                                                             static_cast<size_t>(y) * argb->pitch);
+    std::uint32_t* out = &picture.pixels[static_cast<size_t>(y) * argb->w];
+    std::memcpy(out, row, static_cast<size_t>(argb->w) * sizeof(std::uint32_t));
+    for (int x = 0; x < argb->w; ++x) anyTranslucent |= (out[x] >> 24) != 0xFF;
+  }
+  SDL_UnlockSurface(argb);
+  SDL_FreeSurface(argb);
+  // A picture whose every pixel is opaque draws the same with or without transparency;
+  // marking it so takes the fast copy path.
+  picture.hasAlpha = anyTranslucent;
+  return true;
+}
+
+}  // namespace
+}  // namespace kit
+
+int LoadGraph(const char16_t* path, int /*notUse3D: pictures are plain memory here*/) {
+  if (!path) return -1;
+  const std::string file = kit::GamePath(path);
+  auto& loaded = kit::LoadedPaths();
+  int handle = -1;
+  if (auto found = loaded.find(file); found != loaded.end()) {
+    handle = found->second;
+  } else {
+    kit::Picture picture;
+    if (!file.empty() && kit::Decode(file, picture)) {
+      handle = kit::AddPicture(std::move(picture));
+      loaded.emplace(file, handle);
+    }
+  }
+  kit::Event("graph-load " + std::to_string(handle) + " " + kit::Utf8(path));
+  return handle;
+}
