@@ -1,0 +1,259 @@
+// What the size selection, play and scoring tests share: the quick way from the logo into
+// a game, sound-event lookups by file, and checks of sheet sprites in presented frames.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/game_run.h"
+
+namespace play {
+
+// SPACE on the logo's frame 1 (pass 2) jumps to its fade-out, so its frame 150 is pass 47
+// and the title's entry frame pass 48, which already reads keys. SPACE there makes pass 49
+// the menu's entry frame; the menu reads keys from its frame 6, pass 55. SPACE on item 0
+// (or DOWN and SPACE together, item 1) makes pass 56 the size selection's entry frame;
+// its first ordinary frame, pass 57, reads keys, and SPACE there enters play at pass 58.
+constexpr int kTitleEntry = 48;
+constexpr int kMenuKeys = 55;
+constexpr int kSizeSelectEntry = 56;
+constexpr int kSizeSelectFirst = 57;
+constexpr int kPlayEntry = 58;
+// Play's frame f after its entry frame is pass kPlayEntry + f; keys count from frame 91.
+constexpr int kFirstKeyFrame = 91;
+constexpr int kRunningFrame = 121;
+
+inline int PlayPass(int frame) { return kPlayEntry + frame; }
+
+// The way from the logo to the size selection's first ordinary frame.
+inline std::string ToSizeSelect(bool timed) {
+  std::ostringstream out;
+  out << "2 SPACE\n" << kTitleEntry << " SPACE\n" << kMenuKeys << (timed ? " SPACE\n" : " DOWN SPACE\n");
+  return out.str();
+}
+
+// The way from the logo into play on a 4 x 4 board.
+inline std::string ToPlay(bool timed) {
+  return ToSizeSelect(timed) + std::to_string(kSizeSelectFirst) + " SPACE\n";
+}
+
+// Script lines: "PASS KEYS" each, and "PASS shot" for every shot.
+struct ScriptBuilder {
+  std::ostringstream out;
+  explicit ScriptBuilder(const std::string& start = "") { out << start; }
+  ScriptBuilder& Keys(int pass, const std::string& keys) {
+    out << pass << ' ' << keys << '\n';
+    return *this;
+  }
+  ScriptBuilder& Shot(int pass) {
+    out << pass << " shot\n";
+    return *this;
+  }
+  std::string str() const { return out.str(); }
+};
+
+inline std::string EventText(const std::string& line) {
+  size_t space = line.find(' ');
+  return space == std::string::npos ? std::string() : line.substr(space + 1);
+}
+
+inline std::string BaseName(const std::string& path) {
+  size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+// One sound call of the event log, its handle named by the file loaded into it.
+struct SoundCall {
+  int pass;
+  std::string kind;  // "play", "stop", "volume"
+  std::string file;  // e.g. "10_4.wav", "11.mp3"
+  std::string how;   // "once" / "loop" for plays, the volume for "volume"
+};
+
+inline std::vector<SoundCall> SoundCalls(const testkit::GameRun& run) {
+  std::map<int, std::string> files;
+  std::vector<SoundCall> calls;
+  for (const auto& line : run.events) {
+    std::istringstream in(EventText(line));
+    std::string word, rest;
+    int handle = 0;
+    if (!(in >> word >> handle)) continue;
+    in >> rest;
+    if (word == "sound-load") {
+      if (handle != -1) files[handle] = BaseName(rest);
+      continue;
+    }
+    if (word.rfind("sound-", 0) != 0) continue;
+    auto known = files.find(handle);
+    calls.push_back({testkit::PassOf(line), word.substr(6),
+                     known == files.end() ? std::string("?") : known->second, rest});
+  }
+  return calls;
+}
+
+// Passes of the plays (or stops) of one file, in order.
+inline std::vector<int> PassesOf(const testkit::GameRun& run, const std::string& kind,
+                                 const std::string& file) {
+  std::vector<int> passes;
+  for (const auto& call : SoundCalls(run))
+    if (call.kind == kind && call.file == file) passes.push_back(call.pass);
+  return passes;
+}
+
+inline int CountIn(const std::vector<int>& passes, int first, int last) {
+  int n = 0;
+  for (int p : passes) n += p >= first && p <= last ? 1 : 0;
+  return n;
+}
+
+constexpr const char* kMove = "10_0.wav";
+constexpr const char* kDecide = "10_1.wav";
+constexpr const char* kTimeUp = "10_2.wav";
+constexpr const char* kStart = "10_3.wav";
+constexpr const char* kCount = "10_4.wav";
+constexpr const char* kWordFound = "10_5.wav";
+constexpr const char* kScoringDone = "10_6.wav";
+
+// The first pass of a load of a file (sound or picture); -1 when none.
+inline int LoadPass(const testkit::GameRun& run, const std::string& file, int fromPass = 0) {
+  for (const auto& line : run.events) {
+    std::istringstream in(EventText(line));
+    std::string word, path;
+    int handle = 0;
+    if (!(in >> word >> handle >> path)) continue;
+    if ((word == "sound-load" || word == "graph-load") && BaseName(path) == file &&
+        testkit::PassOf(line) >= fromPass)
+      return testkit::PassOf(line);
+  }
+  return -1;
+}
+
+inline const testkit::Image& Sheet() {
+  static const testkit::Image sheet =
+      testkit::LoadPng(std::string(NURUMO_DATA_DIR) + "/Assets/Image/GameMap.png");
+  return sheet;
+}
+
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kGray = 0x757575;
+constexpr std::uint32_t kLightGray = 0xE0E0E0;
+constexpr std::uint32_t kLightBlue = 0x81D4FA;
+
+inline int Channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
+
+inline bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(Channel(a, shift) - Channel(b, shift)) > tolerance) return false;
+  return true;
+}
+
+// Of the sprite's fully opaque sheet pixels, how many the frame shows unchanged at
+// (dx, dy); opaque is how many there are. Drawn without transparency, every pixel counts.
+struct SpriteMatch {
+  int opaque = 0;
+  int matched = 0;
+  bool Whole() const { return opaque > 0 && matched == opaque; }
+};
+inline SpriteMatch MatchSprite(const testkit::Image& shot, int dx, int dy, int sx, int sy, int w,
+                               int h, bool transparent = true) {
+  const testkit::Image& sheet = Sheet();
+  SpriteMatch m;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      if (sx + x >= sheet.width || sy + y >= sheet.height) continue;
+      if (dx + x < 0 || dx + x >= shot.width || dy + y < 0 || dy + y >= shot.height) continue;
+      const std::uint32_t p = sheet.at(sx + x, sy + y);
+      if (transparent && (p >> 24) != 0xFF) continue;
+      ++m.opaque;
+      if (shot.rgb(dx + x, dy + y) == (p & 0xFFFFFF)) ++m.matched;
+    }
+  }
+  return m;
+}
+
+// Pixels of a box that are dark: black text drawn on a light ground.
+inline int Ink(const testkit::Image& shot, int x1, int y1, int x2, int y2) {
+  int n = 0;
+  for (int y = y1; y < y2; ++y)
+    for (int x = x1; x < x2; ++x) {
+      const std::uint32_t p = shot.rgb(x, y);
+      if (Channel(p, 0) < 110 && Channel(p, 8) < 110 && Channel(p, 16) < 110) ++n;
+    }
+  return n;
+}
+
+// The first column of a cell shows its highlight picture: letters start 4 pixels in.
+inline bool CellShows(const testkit::Image& shot, int cellX, int cellY, int highlight) {
+  return MatchSprite(shot, cellX, cellY, 130 + 50 * highlight, 0, 4, 50, false).Whole();
+}
+
+
+// The board size by the grey panel's top-left corner, which moves 25 pixels a size.
+inline int PanelSize(const testkit::Image& shot) {
+  if (shot.rgb(167, 72) == kGray) return 6;
+  if (shot.rgb(192, 97) == kGray) return 5;
+  if (shot.rgb(217, 122) == kGray) return 4;
+  return 0;
+}
+
+// The three timer digits drawn at (600, 13), (627, 13) and (654, 13); -1 when a place
+// shows no digit sprite.
+inline int TimerValue(const testkit::Image& shot) {
+  int value = 0;
+  for (int place = 0; place < 3; ++place) {
+    int digit = -1;
+    for (int d = 0; d <= 9 && digit < 0; ++d)
+      if (MatchSprite(shot, 600 + 27 * place, 13, 27 * d + 1, 80, 27, 36).Whole()) digit = d;
+    if (digit < 0) return -1;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+// The kit's blend of an opaque colour src over dst at alpha e (0-255).
+inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, int e) {
+  std::uint32_t out = 0;
+  for (int shift : {0, 8, 16}) {
+    int v = (Channel(src, shift) * e + Channel(dst, shift) * (255 - e) + 127) / 255;
+    out |= static_cast<std::uint32_t>(v) << shift;
+  }
+  return out;
+}
+
+// The pixels of a cell (50 x 50 from its top-left corner) where something is drawn over
+// its highlight picture: the letter's shape, whatever the picture's colours.
+inline std::vector<bool> LetterMask(const testkit::Image& shot, int cellX, int cellY,
+                                    int highlight) {
+  const testkit::Image& sheet = Sheet();
+  std::vector<bool> mask(50 * 50);
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 50; ++x)
+      mask[static_cast<size_t>(y * 50 + x)] =
+          shot.rgb(cellX + x, cellY + y) != (sheet.at(130 + 50 * highlight + x, y) & 0xFFFFFF);
+  return mask;
+}
+
+inline int MaskCount(const std::vector<bool>& mask) {
+  int n = 0;
+  for (bool b : mask) n += b ? 1 : 0;
+  return n;
+}
+
+// True when two letter masks are the same shape, allowing a few edge pixels whose
+// anti-aliased colour happens to match the picture under it.
+inline bool SameShape(const std::vector<bool>& a, const std::vector<bool>& b) {
+  int both = 0, either = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    both += a[i] && b[i] ? 1 : 0;
+    either += a[i] || b[i] ? 1 : 0;
+  }
+  return either > 0 && both * 10 >= either * 9;
+}
+
+}  // namespace play
