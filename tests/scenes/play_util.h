@@ -188,9 +188,13 @@ inline int Ink(const testkit::Image& shot, int x1, int y1, int x2, int y2) {
   return n;
 }
 
-// The first column of a cell shows its highlight picture: letters start 4 pixels in.
+// A cell shows its highlight picture in the 4-pixel ring around the letter's 42-pixel box.
 inline bool CellShows(const testkit::Image& shot, int cellX, int cellY, int highlight) {
-  return MatchSprite(shot, cellX, cellY, 130 + 50 * highlight, 0, 4, 50, false).Whole();
+  const int sx = 130 + 50 * highlight;
+  return MatchSprite(shot, cellX, cellY, sx, 0, 50, 4, false).Whole() &&
+         MatchSprite(shot, cellX, cellY + 46, sx, 46, 50, 4, false).Whole() &&
+         MatchSprite(shot, cellX, cellY, sx, 0, 4, 50, false).Whole() &&
+         MatchSprite(shot, cellX + 46, cellY, sx + 46, 0, 4, 50, false).Whole();
 }
 
 
