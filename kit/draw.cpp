@@ -30,18 +30,6 @@ DrawState& State() {
   return state;
 }
 
-// Per-call table of the combined alpha: e = CombineAlpha(a, blend) for every a. Without
-// blending the table is the identity and is not even filled.
-struct AlphaTable {
-  explicit AlphaTable(int blend) : identity(blend >= 255) {
-    if (!identity)
-      for (int a = 0; a < 256; ++a) e[a] = static_cast<std::uint8_t>(CombineAlpha(a, blend));
-  }
-  std::uint32_t operator[](std::uint32_t a) const { return identity ? a : e[a]; }
-  bool identity;
-  std::uint8_t e[256];
-};
-
 // The visible part of a w x h block drawn at (dx, dy) from (sx, sy) of a sw x sh source onto
 // a tw x th target; false when nothing of it is visible.
 struct Span {
@@ -49,43 +37,32 @@ struct Span {
 };
 bool ClipBlit(Span& s, int sw, int sh, int tw, int th) {
   if (s.w <= 0 || s.h <= 0) return false;
+  // In 64 bits, so that no argument, however far off, can overflow.
+  long long dx = s.dx, dy = s.dy, sx = s.sx, sy = s.sy, w = s.w, h = s.h;
   // The source's edges: only the part of the region that lies on the sheet exists.
-  if (s.sx < 0) { s.dx -= s.sx; s.w += s.sx; s.sx = 0; }
-  if (s.sy < 0) { s.dy -= s.sy; s.h += s.sy; s.sy = 0; }
-  s.w = std::min(s.w, sw - s.sx);
-  s.h = std::min(s.h, sh - s.sy);
+  if (sx < 0) { dx -= sx; w += sx; sx = 0; }
+  if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+  w = std::min<long long>(w, sw - sx);
+  h = std::min<long long>(h, sh - sy);
   // The target's edges.
-  if (s.dx < 0) { s.sx -= s.dx; s.w += s.dx; s.dx = 0; }
-  if (s.dy < 0) { s.sy -= s.dy; s.h += s.dy; s.dy = 0; }
-  s.w = std::min(s.w, tw - s.dx);
-  s.h = std::min(s.h, th - s.dy);
-  return s.w > 0 && s.h > 0;
+  if (dx < 0) { sx -= dx; w += dx; dx = 0; }
+  if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+  w = std::min<long long>(w, tw - dx);
+  h = std::min<long long>(h, th - dy);
+  if (w <= 0 || h <= 0) return false;
+  s = {static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(sx), static_cast<int>(sy),
+       static_cast<int>(w), static_cast<int>(h)};
+  return true;
 }
 
-// One row of source pixels onto one row of target pixels at a blend alpha.
-inline void BlendRow(std::uint32_t* dst, const std::uint32_t* src, int n, bool useSourceAlpha,
-                     bool targetHasAlpha, int blend, const AlphaTable& table) {
+// One row of a picture onto one row of the target under the blend in force.
+inline void DrawRow(std::uint32_t* dst, const std::uint32_t* src, int n, bool useSourceAlpha,
+                    bool targetHasAlpha, int blend) {
   if (blend == 255 && !useSourceAlpha) {
-    if (targetHasAlpha) {
-      std::memcpy(dst, src, static_cast<size_t>(n) * sizeof(std::uint32_t));
-    } else {
-      for (int i = 0; i < n; ++i) dst[i] = src[i] | kOpaque;
-    }
-    return;
-  }
-  if (!useSourceAlpha) {
-    const auto e = static_cast<std::uint32_t>(blend);
-    for (int i = 0; i < n; ++i) dst[i] = Mix(dst[i], src[i] | kOpaque, e);
-    return;
-  }
-  for (int i = 0; i < n; ++i) {
-    const std::uint32_t p = src[i];
-    const std::uint32_t e = table[p >> 24];
-    if (e == 255) {
-      dst[i] = p | kOpaque;
-    } else if (e != 0) {
-      dst[i] = Mix(dst[i], p | kOpaque, e);
-    }
+    // Copied whole; a target without alpha channel stays opaque.
+    CopySpan(dst, src, n, !targetHasAlpha);
+  } else {
+    BlendSpan(dst, src, n, blend, useSourceAlpha);
   }
 }
 
@@ -95,12 +72,11 @@ void Blit(Picture& target, const Picture& source, Span s, bool transparent) {
   // A picture without an alpha channel is opaque even when drawn with transparency.
   const bool useSourceAlpha = transparent && source.hasAlpha;
   if (blend == 0) return;
-  const AlphaTable table(useSourceAlpha ? blend : 255);
   for (int row = 0; row < s.h; ++row) {
     std::uint32_t* dst = &target.pixels[static_cast<size_t>(s.dy + row) * target.width + s.dx];
     const std::uint32_t* src =
         &source.pixels[static_cast<size_t>(s.sy + row) * source.width + s.sx];
-    BlendRow(dst, src, s.w, useSourceAlpha, target.hasAlpha, blend, table);
+    DrawRow(dst, src, s.w, useSourceAlpha, target.hasAlpha, blend);
   }
 }
 
@@ -145,7 +121,7 @@ void BlendPixel(std::uint32_t& dst, std::uint32_t src, int srcAlpha) {
 
 void ClearFront() {
   auto& pixels = State().front.pixels;
-  std::fill(pixels.begin(), pixels.end(), kOpaque);
+  FillSpan(pixels.data(), static_cast<int>(pixels.size()), kOpaque);
 }
 
 void FillRect(Picture& target, int x1, int y1, int x2, int y2, std::uint32_t color, int alpha) {
@@ -157,11 +133,11 @@ void FillRect(Picture& target, int x1, int y1, int x2, int y2, std::uint32_t col
   const std::uint32_t src = color | kOpaque;
   const auto e = static_cast<std::uint32_t>(std::min(alpha, 255));
   for (int y = y1; y < y2; ++y) {
-    std::uint32_t* row = &target.pixels[static_cast<size_t>(y) * target.width];
+    std::uint32_t* row = &target.pixels[static_cast<size_t>(y) * target.width + x1];
     if (e == 255) {
-      std::fill(row + x1, row + x2, src);
+      FillSpan(row, x2 - x1, src);
     } else {
-      for (int x = x1; x < x2; ++x) row[x] = Mix(row[x], src, e);
+      MixSpanConst(row, x2 - x1, src, e);
     }
   }
 }
@@ -170,19 +146,11 @@ void BlendCoverage(Picture& target, int x, int y, const std::uint8_t* coverage, 
                    int height, std::uint32_t color, int alpha) {
   Span s{x, y, 0, 0, width, height};
   if (alpha <= 0 || !ClipBlit(s, width, height, target.width, target.height)) return;
-  const std::uint32_t src = color | kOpaque;
-  const AlphaTable table(std::min(alpha, 255));
+  alpha = std::min(alpha, 255);
   for (int row = 0; row < s.h; ++row) {
     std::uint32_t* dst = &target.pixels[static_cast<size_t>(s.dy + row) * target.width + s.dx];
     const std::uint8_t* cov = coverage + static_cast<size_t>(s.sy + row) * width + s.sx;
-    for (int i = 0; i < s.w; ++i) {
-      const std::uint32_t e = table[cov[i]];
-      if (e == 255) {
-        dst[i] = src;
-      } else if (e != 0) {
-        dst[i] = Mix(dst[i], src, e);
-      }
-    }
+    CoverageSpan(dst, cov, s.w, color, alpha);
   }
 }
 
@@ -229,41 +197,48 @@ int DrawRectExtendGraph(int destX1, int destY1, int destX2, int destY2, int srcX
   const kit::Picture* source = kit::FindPicture(graph);
   if (!source) return -1;
   kit::Picture& target = kit::DrawTarget();
-  const int dstW = destX2 - destX1;
-  const int dstH = destY2 - destY1;
+  const long long wideW = static_cast<long long>(destX2) - destX1;
+  const long long wideH = static_cast<long long>(destY2) - destY1;
   const int blend = kit::BlendAlpha();
-  if (dstW <= 0 || dstH <= 0 || width <= 0 || height <= 0 || blend == 0) return 0;
+  if (wideW <= 0 || wideH <= 0 || width <= 0 || height <= 0 || blend == 0) return 0;
+  if (wideW > kit::kMaxPictureSide * 16 || wideH > kit::kMaxPictureSide * 16) return 0;
+  const int dstW = static_cast<int>(wideW), dstH = static_cast<int>(wideH);
 
-  // The source column of every visible target column; -1 where the sample is off the sheet.
-  const int x0 = std::max(destX1, 0);
-  const int x1 = std::min(destX2, target.width);
-  const int y0 = std::max(destY1, 0);
-  const int y1 = std::min(destY2, target.height);
-  if (x0 >= x1 || y0 >= y1) return 0;
-  std::vector<int> columns(static_cast<size_t>(x1 - x0));
-  for (int x = x0; x < x1; ++x) {
+  // Visible target columns and rows; the samples are monotonic, so the ones that fall on
+  // the sheet form one contiguous run of each.
+  int x0 = std::max(destX1, 0), x1 = std::min(destX2, target.width);
+  int y0 = std::max(destY1, 0), y1 = std::min(destY2, target.height);
+  auto onSheetX = [&](int x) {
     const int u = kit::Sample(x - destX1, srcX, width, dstW);
-    columns[static_cast<size_t>(x - x0)] = (u >= 0 && u < source->width) ? u : -1;
-  }
+    return u >= 0 && u < source->width;
+  };
+  auto onSheetY = [&](int y) {
+    const int v = kit::Sample(y - destY1, srcY, height, dstH);
+    return v >= 0 && v < source->height;
+  };
+  while (x0 < x1 && !onSheetX(x0)) ++x0;
+  while (x1 > x0 && !onSheetX(x1 - 1)) --x1;
+  while (y0 < y1 && !onSheetY(y0)) ++y0;
+  while (y1 > y0 && !onSheetY(y1 - 1)) --y1;
+  if (x0 >= x1 || y0 >= y1) return 0;
+
+  std::vector<int> columns(static_cast<size_t>(x1 - x0));
+  for (int x = x0; x < x1; ++x)
+    columns[static_cast<size_t>(x - x0)] = kit::Sample(x - destX1, srcX, width, dstW);
+  // Each target row gathers its samples into one contiguous run, reused while the source
+  // row stays the same (every row of an enlargement is repeated).
+  std::vector<std::uint32_t> gathered(columns.size());
   const bool useSourceAlpha = transparent && source->hasAlpha;
-  const kit::AlphaTable table(useSourceAlpha ? blend : 255);
-  const std::uint32_t fixed = static_cast<std::uint32_t>(blend);
+  int gatheredRow = -1;
   for (int y = y0; y < y1; ++y) {
     const int v = kit::Sample(y - destY1, srcY, height, dstH);
-    if (v < 0 || v >= source->height) continue;
-    const std::uint32_t* src = &source->pixels[static_cast<size_t>(v) * source->width];
-    std::uint32_t* dst = &target.pixels[static_cast<size_t>(y) * target.width];
-    for (int x = x0; x < x1; ++x) {
-      const int u = columns[static_cast<size_t>(x - x0)];
-      if (u < 0) continue;
-      const std::uint32_t p = src[u];
-      const std::uint32_t e = useSourceAlpha ? table[p >> 24] : fixed;
-      if (e == 255) {
-        dst[x] = (useSourceAlpha || !target.hasAlpha) ? (p | kit::kOpaque) : p;
-      } else if (e != 0) {
-        dst[x] = kit::Mix(dst[x], p | kit::kOpaque, e);
-      }
+    if (v != gatheredRow) {
+      const std::uint32_t* src = &source->pixels[static_cast<size_t>(v) * source->width];
+      for (size_t i = 0; i < columns.size(); ++i) gathered[i] = src[columns[i]];
+      gatheredRow = v;
     }
+    std::uint32_t* dst = &target.pixels[static_cast<size_t>(y) * target.width + x0];
+    kit::DrawRow(dst, gathered.data(), x1 - x0, useSourceAlpha, target.hasAlpha, blend);
   }
   return 0;
 }

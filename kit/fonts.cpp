@@ -112,6 +112,9 @@ Font* OpenFont(const std::string& faceUtf8, int size) {
 void CloseFonts() {
   Fonts().clear();
   if (TTF_WasInit()) TTF_Quit();
+  // fontconfig keeps allocations until FcFini; no pattern of ours outlives this point.
+  Faces().clear();
+  FcFini();
 }
 
 Font::Font(TTF_Font* font) : font_(font), lineHeight_(TTF_FontHeight(font)) {

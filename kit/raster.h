@@ -29,6 +29,20 @@ inline std::uint32_t Mix(std::uint32_t dst, std::uint32_t src, std::uint32_t e) 
 // The combined alpha of two alphas, rounded as above.
 inline int CombineAlpha(int a, int b) { return (a * b + 127) / 255; }
 
+// ---- row spans (spans.cpp), each exactly by the rule above --------------------------
+// n opaque pixels of one colour.
+void FillSpan(std::uint32_t* dst, int n, std::uint32_t color);
+// One opaque colour mixed in at the effective alpha e.
+void MixSpanConst(std::uint32_t* dst, int n, std::uint32_t color, std::uint32_t e);
+// Source pixels copied; with forceOpaque their alpha bytes become 255.
+void CopySpan(std::uint32_t* dst, const std::uint32_t* src, int n, bool forceOpaque);
+// Source pixels mixed in at the blend alpha, multiplied by their own alpha when asked.
+void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int n, int blend,
+               bool useSourceAlpha);
+// One colour mixed in by a coverage byte per pixel, multiplied by the blend alpha.
+void CoverageSpan(std::uint32_t* dst, const std::uint8_t* coverage, int n, std::uint32_t color,
+                  int blend);
+
 // Registers a picture and returns its new handle (1, 2, 3, ...).
 int AddPicture(Picture&& picture);
 

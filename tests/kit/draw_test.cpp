@@ -82,23 +82,32 @@ TEST_F(Draw, BoxFillsHalfOpenRectangleClippedToTheScreen) {
 // out = (src * e + dst * (255 - e) + 127) / 255 per channel, e the effective alpha.
 TEST_F(Draw, BoxBlendsByTheRoundingRule) {
   struct Case {
-    int dst, src, alpha, expected;
+    int dst, src, alpha;
+    int expected;     // red: src over dst
+    int expected255;  // blue: 255 - src over dst
   };
   const Case cases[] = {
-      {0, 255, 0, 0},       {0, 255, 255, 255},  {0, 255, 178, 178}, {0, 255, 1, 1},
-      {0, 1, 128, 1},       {0, 1, 127, 0},      {255, 0, 128, 127}, {255, 0, 127, 128},
-      {100, 200, 128, 150}, {200, 100, 64, 175}, {37, 240, 200, 196}, {255, 255, 77, 255},
+      {0, 255, 0, 0, 0},          {0, 255, 255, 255, 0},     {0, 255, 178, 178, 0},
+      {0, 255, 1, 1, 0},          {0, 1, 128, 1, 127},       {0, 1, 127, 0, 127},
+      {255, 0, 128, 127, 255},    {255, 0, 127, 128, 255},   {100, 200, 128, 150, 77},
+      {200, 100, 64, 175, 189},   {37, 240, 200, 196, 20},   {255, 255, 77, 255, 178},
   };
+  // Boxes 7 pixels wide, so that both the four-pixel steps and the single pixels are seen.
   for (const Case& c : cases) {
-    DrawBox(0, 0, 2, 2, GetColor(c.dst, c.dst, c.dst), TRUE);
+    DrawBox(0, 0, 8, 2, GetColor(c.dst, c.dst, c.dst), TRUE);
     SetDrawBlendMode(DX_BLENDMODE_ALPHA, c.alpha);
-    DrawBox(0, 0, 1, 1, GetColor(c.src, 0, 255 - c.src), TRUE);
+    DrawBox(0, 0, 7, 1, GetColor(c.src, 0, 255 - c.src), TRUE);
     SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
-    const std::uint32_t pixel = Front(0, 0);
-    EXPECT_EQ(pixel >> 24, 0xFFu);
-    EXPECT_EQ(static_cast<int>(pixel >> 16 & 0xFF), c.expected)
-        << c.src << " over " << c.dst << " at " << c.alpha;
-    EXPECT_EQ(Front(1, 1), 0xFF000000u | GetColor(c.dst, c.dst, c.dst)) << "outside the box";
+    for (int x = 0; x < 7; ++x) {
+      const std::uint32_t pixel = Front(x, 0);
+      EXPECT_EQ(pixel >> 24, 0xFFu);
+      EXPECT_EQ(static_cast<int>(pixel >> 16 & 0xFF), c.expected)
+          << c.src << " over " << c.dst << " at " << c.alpha << ", x " << x;
+      EXPECT_EQ(static_cast<int>(pixel & 0xFF), c.expected255)
+          << 255 - c.src << " over " << c.dst << " at " << c.alpha << ", x " << x;
+    }
+    EXPECT_EQ(Front(7, 0), 0xFF000000u | GetColor(c.dst, c.dst, c.dst)) << "outside the box";
+    EXPECT_EQ(Front(0, 1), 0xFF000000u | GetColor(c.dst, c.dst, c.dst)) << "outside the box";
   }
 }
 
@@ -139,7 +148,8 @@ TEST_F(Draw, PictureTransparencyTable) {
   };
   for (const Case& c : cases) {
     kit::ClearFront();
-    const int picture = MakePicture(2, 1, c.pictureHasAlpha, {c.pixel, c.pixel});
+    // Six pixels wide: four-pixel steps and single pixels alike.
+    const int picture = MakePicture(6, 1, c.pictureHasAlpha, Pixels(6, c.pixel));
     if (c.blend == 255) {
       SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
     } else {
@@ -150,8 +160,8 @@ TEST_F(Draw, PictureTransparencyTable) {
     EXPECT_EQ(Front(5, 5), c.expected) << std::hex << c.pixel << " alpha " << c.pictureHasAlpha
                                        << " transparent " << c.transparent << " blend "
                                        << std::dec << c.blend;
-    EXPECT_EQ(Front(6, 5), c.expected);
-    EXPECT_EQ(Front(7, 5), 0xFF000000u);
+    for (int x = 6; x < 11; ++x) EXPECT_EQ(Front(x, 5), c.expected) << x;
+    EXPECT_EQ(Front(11, 5), 0xFF000000u);
   }
 }
 
@@ -280,13 +290,16 @@ TEST_F(Draw, ExtendGraphScalesByNearestPixelAndClips) {
 TEST_F(Draw, ExtendGraphBlendsWithPictureAlphaAndBlendMode) {
   const int picture = MakePicture(1, 1, true, {0x80FFFFFFu});
   SetDrawBlendMode(DX_BLENDMODE_ALPHA, 128);
-  DrawRectExtendGraph(0, 0, 3, 2, 0, 0, 1, 1, picture, TRUE);
-  DrawRectExtendGraph(3, 0, 6, 2, 0, 0, 1, 1, picture, FALSE);
+  DrawRectExtendGraph(0, 0, 7, 2, 0, 0, 1, 1, picture, TRUE);
+  DrawRectExtendGraph(7, 0, 14, 2, 0, 0, 1, 1, picture, FALSE);
   SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
-  EXPECT_EQ(Front(0, 0), 0xFF404040u);
-  EXPECT_EQ(Front(2, 1), 0xFF404040u);
-  EXPECT_EQ(Front(3, 0), 0xFF808080u);
-  EXPECT_EQ(Front(6, 0), 0xFF000000u);
+  for (int x = 0; x < 7; ++x) {
+    EXPECT_EQ(Front(x, 0), 0xFF404040u) << x;
+    EXPECT_EQ(Front(x, 1), 0xFF404040u) << x;
+    EXPECT_EQ(Front(7 + x, 1), 0xFF808080u) << x;
+  }
+  EXPECT_EQ(Front(14, 0), 0xFF000000u);
+  EXPECT_EQ(Front(0, 2), 0xFF000000u);
 }
 
 TEST_F(Draw, BadHandlesDrawNothing) {

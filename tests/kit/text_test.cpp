@@ -37,6 +37,13 @@ Ink InkOf(const Pixels& pixels, std::uint32_t background, int x0 = 0, int y0 = 0
   return ink;
 }
 
+// Fonts and fontconfig are released at the end, as the kit does at shutdown.
+class ReleaseFonts : public ::testing::Environment {
+ public:
+  void TearDown() override { kit::ShutdownText(); }
+};
+const auto* const kReleaseFonts = ::testing::AddGlobalTestEnvironment(new ReleaseFonts);
+
 class Text : public ::testing::Test {
  protected:
   void SetUp() override {
