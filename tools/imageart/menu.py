@@ -6,7 +6,7 @@ from .svg import (BLUE, EN, GREEN, INK, JA, LINE, MIST, NAVY, ORANGE, PAPER, SKY
 DEFS = (shadow_filter("shadow")
         + linear("g-head", [(0, "#3b5bdb"), (1, NAVY)])
         + linear("g-fill", [(0, "#4dabf7"), (1, BLUE)])
-        + linear("g-edge", [(0, "#000000", 0.16), (1, "#000000", 0)], x2=1, y2=0))
+        + linear("g-edge", [(0, "#000000", 0.16), (0.9, "#000000", 0)], x2=1, y2=0))
 
 
 def panel_header(w, h):
@@ -34,9 +34,9 @@ NUMBER_ROWS = (138, 163, 248, 273, 298, 328, 353, 378)
 
 def records(w, h):
     bx, by = BOARD_AT
-    out = card(4, 3, 342, 412, 16)
-    out += rect(4, 3, 342, 58, MIST, 16) + rect(4, 45, 342, 16, MIST)
-    out += rect(4, 61, 342, 1, LINE)
+    out = card(8, 6, 334, 404, 16)
+    out += rect(8, 6, 334, 56, MIST, 16) + rect(8, 46, 334, 16, MIST)
+    out += rect(8, 62, 334, 1, LINE)
     out += label(24, 36, "きろく", "RECORDS", 22, 10, gap=15)
     out += trophy(300, 31)
 
@@ -128,17 +128,17 @@ def switch(on):
     def art(w, h):
         fill = BLUE if on else "#adb5bd"
         word, x = ("ON", 21) if on else ("OFF", 40)
-        return (rect(0.5, 0.5, 59, 23, fill, 11.5, stroke="#00000022", stroke_width=1)
+        return (rect(1.5, 1.5, 57, 21, fill, 10.5, stroke="#00000022", stroke_width=1)
                 + text(x, 16, word, 10, EN, "bold", PAPER, "middle"))
     return art
 
 
 def level_knob(w, h):
-    return circle(11, 11, 9.5, PAPER, stroke=BLUE, stroke_width=2.5) + circle(11, 11, 3, SKY)
+    return circle(11, 11, 8.5, PAPER, stroke=BLUE, stroke_width=2.5) + circle(11, 11, 3, SKY)
 
 
 def switch_knob(w, h):
-    return circle(9, 9, 8, PAPER, stroke="#00000030", stroke_width=1)
+    return circle(9, 9, 7.5, PAPER, stroke="#00000030", stroke_width=1)
 
 
 def bar_empty(w, h):

@@ -5,6 +5,7 @@ from .svg import (BLUE, EN, GREEN, INK, JA, LINE, MIST, NAVY, ORANGE, PANEL_GRAY
 
 DEFS = (shadow_filter("shadow")
         + shadow_filter("lift", dy=3, blur=3, opacity=0.35)
+        + shadow_filter("pop", dy=2, blur=1.5, opacity=0.35)
         + linear("g-start", [(0, "#4dabf7"), (1, "#1864ab")])
         + linear("g-timeup", [(0, "#ff8a3d"), (1, "#c92a2a")])
         + linear("g-gold", [(0, "#ffe066"), (1, "#f59f00")])
@@ -85,41 +86,40 @@ def count(p):
     figure = str(3 - p)   # the countdown reads 3, 2, 1
 
     def art(w, h):
-        return (circle(35, 50, 33, PAPER, fill_opacity=0.92, stroke=NAVY, stroke_width=3,
-                       filter="url(#lift)")
-                + text(35, 79, figure, 78, EN, "bold", "url(#g-count)", "middle",
+        return (circle(35, 46, 28, PAPER, fill_opacity=0.92, stroke=NAVY, stroke_width=3,
+                       filter="url(#pop)")
+                + text(35, 71, figure, 70, EN, "bold", "url(#g-count)", "middle",
                        stroke=NAVY, stroke_width=2.5, paint_order="stroke"))
     return art
 
 
-def banner(fill, ja, en, rays):
+def banner(fill, ja, en):
     def art(w, h):
         # Rows 94 and 95 stay clear: they are shared with the labels below on the sheet.
-        out = rect(8, 8, 390, 78, fill, 18, stroke=PAPER, stroke_width=4, filter="url(#lift)")
-        for i in range(rays):
-            out += circle(40 + i * 326 / max(1, rays - 1) if rays > 1 else 40, 47, 4, PAPER,
-                          fill_opacity=0.35)
-        out += text(203, 56, ja, 38, JA, "bold", PAPER, "middle",
+        out = rect(12, 6, 382, 74, fill, 18, stroke=PAPER, stroke_width=4, filter="url(#pop)")
+        for cx in (40, 366):
+            out += circle(cx, 43, 6, PAPER, fill_opacity=0.35)
+        out += text(203, 50, ja, 38, JA, "bold", PAPER, "middle",
                     stroke="#00000033", stroke_width=3, paint_order="stroke")
-        out += text(203, 76, en, 13, EN, "bold", PAPER, "middle", letter_spacing=4)
+        out += text(205, 70, en, 13, EN, "bold", PAPER, "middle", letter_spacing=4)
         return out
     return art
 
 
 def pause_label(w, h):
     # The top two rows are shared with the start banner above: keep them clear.
-    return (card(6, 6, 272, 66, 14)
-            + rect(20, 22, 8, 28, NAVY, 2) + rect(34, 22, 8, 28, NAVY, 2)
+    return (card(10, 8, 264, 60, 14)
+            + rect(26, 22, 8, 30, NAVY, 2) + rect(40, 22, 8, 30, NAVY, 2)
             + text(160, 40, "いちじていし", 24, JA, "bold", INK, "middle")
-            + spans(160, 60, [("PAUSED — ", EN, 11, "bold", SUB), ("ESC", EN, 11, "bold", ORANGE),
+            + spans(160, 58, [("PAUSED — ", EN, 11, "bold", SUB), ("ESC", EN, 11, "bold", ORANGE),
                               (" でつづける", JA, 11, "bold", SUB)], anchor="middle"))
 
 
 def finish_dialog(w, h):
-    out = card(6, 5, 504, 154, 16)
-    out += rect(6, 5, 504, 44, NAVY, 16)
-    out += rect(6, 33, 504, 16, NAVY)
-    out += text(258, 35, "ここでおわりにしますか？", 20, JA, "bold", PAPER, "middle")
+    out = card(10, 8, 496, 146, 16)
+    out += rect(10, 8, 496, 44, NAVY, 16)
+    out += rect(10, 36, 496, 16, NAVY)
+    out += text(258, 38, "ここでおわりにしますか？", 20, JA, "bold", PAPER, "middle")
     out += text(258, 74, "Finish the game here and count the words?", 12, EN, "normal", SUB,
                 "middle")
     cap, cw = keycap(56, 96, "RETURN", 13)
@@ -131,7 +131,7 @@ def finish_dialog(w, h):
 
 def strip(ja, en, keys=()):
     def art(w, h):
-        out = rect(1, 1, 418, 22, MIST, 11, stroke=LINE, stroke_width=1)
+        out = rect(2, 2, 416, 20, MIST, 10, stroke=LINE, stroke_width=1)
         out += circle(14, 12, 5, SKY, stroke=BLUE, stroke_width=1.5)
         out += spans(26, 17, [(ja, JA, 14, "bold", INK), ("  " + en, EN, 10, "normal", SUB)])
         x = 412
@@ -148,11 +148,12 @@ def strip(ja, en, keys=()):
 
 
 def score_caption(w, h):
-    return spans(1, 15, [("スコア", JA, 13, "bold", INK), (" SCORE", EN, 7, "bold", SUB)])
+    return spans(2, 15, [("スコア", JA, 11, "bold", INK), (" SCORE", EN, 6.5, "bold", SUB)])
 
 
 def pill_label(fill, ja, en, inset):
-    # The results version is drawn over the scan version, so it is 1 px larger all round.
+    # The results version is drawn over the scan version, so it is 2 px larger all round
+    # and hides it wholly, its soft edge included.
     def art(w, h):
         return (rect(inset, inset, w - 2 * inset, h - 2 * inset, fill, 16 - inset)
                 + label(50, 17, ja, en, 14, 8, "middle", PAPER, "#ffffffcc", gap=10))
@@ -160,7 +161,8 @@ def pill_label(fill, ja, en, inset):
 
 
 def plate(w, h):
-    return (rect(2, 2, 146, 28, "#f1f3f5", 14, stroke="#dee2e6", stroke_width=1.5,
+    # Smaller than the badge, which is drawn over it and must hide it wholly.
+    return (rect(3.5, 3.5, 143, 25, "#f1f3f5", 12.5, stroke="#dee2e6", stroke_width=1.5,
                  stroke_dasharray="4 3")
             + spans(75, 20, [("ハイスコア", JA, 11, "bold", "#adb5bd"),
                              ("  HIGH SCORE", EN, 8, "normal", "#adb5bd")], anchor="middle"))
@@ -168,7 +170,7 @@ def plate(w, h):
 
 def badge(w, h):
     star = ("M0 -8 L2.2 -2.6 L8 -2.5 L3.5 1.2 L5 7 L0 3.6 L-5 7 L-3.5 1.2 L-8 -2.5 L-2.2 -2.6 Z")
-    return (rect(1, 1, 148, 30, "url(#g-gold)", 15, stroke="#e67700", stroke_width=1)
+    return (rect(1.5, 1.5, 147, 29, "url(#g-gold)", 14.5, stroke="#e67700", stroke_width=1)
             + f'<g transform="translate(18,16)">{path(star, PAPER, stroke="#e67700", stroke_width=1)}</g>'
             + label(86, 16, "しんきろく！", "NEW RECORD", 14, 8, "middle", "#5c3c00", "#7a5200",
                     gap=10))
@@ -183,7 +185,7 @@ def word_icon(w, h):
             + path("M8 19 h10 M8 25 h10 M26 19 h10 M26 25 h7", stroke=LINE, stroke_width=2)
             + circle(30, 28, 7, "#e7f5ff", fill_opacity=0.9, stroke=ORANGE, stroke_width=2.5)
             + path("M35 33 l5 5", stroke=ORANGE, stroke_width=3.5, stroke_linecap="round")
-            + text(22, 50, "たんご", 9, JA, "bold", SUB, "middle"))
+            + text(22, 49, "たんご", 9, JA, "bold", SUB, "middle"))
 
 
 ART = {
@@ -192,14 +194,14 @@ ART = {
     "timer_label": timer_label,
     "timer_unit": timer_unit,
     "band_label": band_label,
-    "start_banner": banner("url(#g-start)", "スタート！", "START", 0),
-    "time_up_banner": banner("url(#g-timeup)", "タイムアップ！", "TIME UP", 0),
+    "start_banner": banner("url(#g-start)", "スタート！", "START"),
+    "time_up_banner": banner("url(#g-timeup)", "タイムアップ！", "TIME UP"),
     "pause_label": pause_label,
     "finish_dialog": finish_dialog,
     "strip_scan": strip("さいてん中…", "scoring the board"),
     "strip_results": strip("けっか", "results", (("← →", "めくる"), ("SPACE", "おわる"))),
     "score_caption": score_caption,
-    "label_scan": pill_label(BLUE, "さいてん", "SCORING", 2),
+    "label_scan": pill_label(BLUE, "さいてん", "SCORING", 3),
     "label_results": pill_label(GREEN, "けっか", "RESULT", 1),
     "plate": plate,
     "badge": badge,
