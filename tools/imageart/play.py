@@ -48,7 +48,7 @@ def digit(d):
 CELL_STYLE = {  # fill, rim highlight, ring
     0: ("#34446f", "#5a6b9a", None),
     1: ("#e8590c", "#ff9b5c", "#ffe066"),
-    2: ("#2b8a3e", "#69db7c", None),
+    2: ("#2b8a3e", "#69db7c", "#b2f2bb"),
 }
 
 
@@ -63,9 +63,6 @@ def cell(hl):
         out += rect(3, 44, 44, 3, "#000000", 1.5, fill_opacity=0.18)
         if ring:
             out += rect(2.5, 2.5, 45, 45, "none", 5, stroke=ring, stroke_width=3)
-        if hl == 2:
-            out += path("M38 6 l3 3 l6 -7", stroke="#d3f9d8", stroke_width=2.2,
-                        stroke_linecap="round", stroke_linejoin="round")
         return out
     return art
 
@@ -86,9 +83,9 @@ def count(p):
     figure = str(3 - p)   # the countdown reads 3, 2, 1
 
     def art(w, h):
-        return (circle(35, 46, 28, PAPER, fill_opacity=0.92, stroke=NAVY, stroke_width=3,
-                       filter="url(#pop)")
-                + text(35, 71, figure, 70, EN, "bold", "url(#g-count)", "middle",
+        return (rect(7, 5, 56, 82, PAPER, 16, fill_opacity=0.92, stroke=NAVY, stroke_width=3,
+                     filter="url(#pop)")
+                + text(35, 72, figure, 72, EN, "bold", "url(#g-count)", "middle",
                        stroke=NAVY, stroke_width=2.5, paint_order="stroke"))
     return art
 
