@@ -14,6 +14,8 @@ import subprocess
 import sys
 import tempfile
 
+# The build runs this from the source tree: leave no bytecode cache there.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from imageart import menu, pictures, play, svg  # noqa: E402
