@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Runs inside xvfb-run. The probe opens a real window; SPACE and A typed with xdotool must
+# reach CheckHitKey; then a screenshot of the window must equal, pixel for pixel, the frame
+# that the headless backend presents for the same picture.
+# Usage: window_test.sh WINDOW_PROBE
+set -euo pipefail
+
+probe=$1
+work=$(mktemp -d /tmp/kit-window-XXXXXX)
+pid=""
+cleanup() {
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/probe.err" ] && sed 's/^/probe: /' "$work/probe.err" >&2
+  exit 1
+}
+alive() { kill -0 "$pid" 2>/dev/null; }
+
+# The reference: the same picture once both keys are down, from the headless backend.
+mkdir -p "$work/frames"
+printf '3 SPACE\n4 A\n8 shot\n9 close\n' >"$work/script.txt"
+KIT_BACKEND=headless KIT_SCRIPT="$work/script.txt" KIT_FRAMES="$work/frames" \
+  timeout 30 "$probe" >"$work/headless.out" 2>"$work/headless.err" ||
+  fail "headless run failed: $(cat "$work/headless.err")"
+[ -f "$work/frames/8.png" ] || fail "no headless frame"
+grep -qx 'key SPACE' "$work/headless.out" && grep -qx 'key A' "$work/headless.out" ||
+  fail "headless keys not seen: $(cat "$work/headless.out")"
+
+# The real window.
+SDL_AUDIODRIVER=dummy "$probe" >"$work/probe.out" 2>"$work/probe.err" &
+pid=$!
+window=""
+for _ in $(seq 100); do
+  alive || fail "the probe ended before its window appeared"
+  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
+  if [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q 'IsViewable'; then break; fi
+  window=""
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no visible window of the probe"
+geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[ "$geometry" = "720x480" ] || fail "window is $geometry, not 720x480"
+
+# A key held for a few frames; sent again until the probe reports it (focus may come late).
+send_key() {
+  local key=$1 name=$2
+  for _ in $(seq 10); do
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool keydown "$key"
+    sleep 0.1
+    xdotool keyup "$key"
+    for _ in $(seq 10); do
+      grep -qx "key $name" "$work/probe.out" && return 0
+      sleep 0.05
+    done
+    alive || fail "the probe ended while keys were sent"
+  done
+  fail "$name never reached CheckHitKey: $(cat "$work/probe.out")"
+}
+send_key space SPACE
+send_key a A
+
+# The window shows the picture of the keys seen from the next frame on; a screenshot taken
+# while a frame is being presented may catch it half drawn, so a few are tried.
+differing=""
+for _ in $(seq 5); do
+  sleep 0.3
+  /usr/bin/import -window "$window" "$work/real.png" 2>"$work/import.err" || continue
+  differing=$(/usr/bin/compare -metric AE "$work/real.png" "$work/frames/8.png" null: 2>&1 || true)
+  [ "$differing" = "0" ] && break
+done
+echo "pixels differing from the headless frame: ${differing:-no screenshot}"
+[ "$differing" = "0" ] || fail "the window's picture differs from the headless frame"
+
+# Closing: the probe must end by itself, with exit code 0.
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "the probe exited with $status"
+echo "PASS"
