@@ -29,7 +29,9 @@ TEST(PlayPixels, EachCountdownSecondShowsItsFigureOverTheBoard) {
     auto shot = testkit::Shot(run, PlayPass(frames[p]));
     EXPECT_TRUE(MatchSprite(shot, 324, 205, 705 + 70 * p, 0, 70, 96).Whole());
     for (int other = 0; other < 3; ++other)
-      if (other != p) EXPECT_FALSE(MatchSprite(shot, 324, 205, 705 + 70 * other, 0, 70, 96).Whole());
+      if (other != p) {
+        EXPECT_FALSE(MatchSprite(shot, 324, 205, 705 + 70 * other, 0, 70, 96).Whole());
+      }
     EXPECT_TRUE(MatchSprite(shot, 15, 6, 0, 0, 92, 40).Whole()) << "the header";
     EXPECT_EQ(TimerValue(shot), 60);
     EXPECT_TRUE(CellShows(shot, 245, 150, 1)) << "the cursor on the top-left cell";
@@ -65,9 +67,15 @@ void ExpectBanner(const testkit::Image& shot, const testkit::Image& under, int t
   }
   EXPECT_GT(probes, 20);
   // Just outside the rectangle nothing of the banner shows.
-  if (x1 - 1 >= 0) EXPECT_EQ(shot.rgb(x1 - 1, 253), under.rgb(x1 - 1, 253));
-  if (y1 - 1 >= 0) EXPECT_EQ(shot.rgb(360, y1 - 1), under.rgb(360, y1 - 1));
-  if (y2 < 480) EXPECT_EQ(shot.rgb(360, y2), under.rgb(360, y2));
+  if (x1 - 1 >= 0) {
+    EXPECT_EQ(shot.rgb(x1 - 1, 253), under.rgb(x1 - 1, 253));
+  }
+  if (y1 - 1 >= 0) {
+    EXPECT_EQ(shot.rgb(360, y1 - 1), under.rgb(360, y1 - 1));
+  }
+  if (y2 < 480) {
+    EXPECT_EQ(shot.rgb(360, y2), under.rgb(360, y2));
+  }
 }
 
 TEST(PlayPixels, TheStartBannerGrowsAndFadesOverTheFirstFourteenFrames) {

@@ -87,7 +87,8 @@ TEST(Play, UntimedPlayHasNoTimeLimitAndEndsThroughTheDialog) {
   EXPECT_EQ(Frames(PassesOf(run, "play", kCount)), (std::vector<int>{0, 30, 60}));
   EXPECT_EQ(Frames(PassesOf(run, "play", "10.mp3")), std::vector<int>{90});
   EXPECT_TRUE(PassesOf(run, "play", kTimeUp).empty());
-  EXPECT_EQ(Frames(PassesOf(run, "play", kMove)), std::vector<int>{space});
+  EXPECT_EQ(CountIn(PassesOf(run, "play", kMove), kPlayEntry, PlayPass(space + 3)), 1);
+  EXPECT_EQ(CountIn(PassesOf(run, "play", kMove), PlayPass(space), PlayPass(space)), 1);
   EXPECT_EQ(Frames(PassesOf(run, "stop", "10.mp3")), std::vector<int>{space + 2});
   EXPECT_EQ(CountIn(PassesOf(run, "play", kDecide), kPlayEntry, PlayPass(space + 3)), 0);
   EXPECT_EQ(LoadPass(run, "20.mp3"), PlayPass(space + 3));
@@ -115,7 +116,7 @@ TEST(Play, TheDialogConfirmedInTheStartSecondEndsPlayBeforeTheTimerCounts) {
 struct KeyCase {
   const char* name;
   std::vector<std::pair<int, std::string>> keys;  // (play frame, keys)
-  int shotFrame;                                  // the frame whose picture is checked
+  int shotFrame;  // the frame whose picture is checked: past the banner, which hides the board
   int cursorX, cursorY;                           // -1: the board is hidden by the pause
   std::map<std::pair<int, int>, char> letters;    // (row, column) -> letter; others empty
   int moves, decides;                             // SE_MOVE and SE_DECIDE plays in play
@@ -154,29 +155,31 @@ TEST(Play, KeyRules) {
   for (const auto& [letter, mask] : reference) {
     ASSERT_GT(MaskCount(mask), 50) << letter << " is drawn";
     for (const auto& [other, otherMask] : reference)
-      if (other != letter) ASSERT_FALSE(SameShape(mask, otherMask)) << letter << other;
+      if (other != letter) {
+        ASSERT_FALSE(SameShape(mask, otherMask)) << letter << other;
+      }
   }
 
   const std::vector<KeyCase> cases = {
       {"no key acts during the countdown",
        {{5, "DOWN RIGHT A SPACE RETURN"}, {35, "ESC"}, {65, "DOWN RIGHT A SPACE RETURN"}},
-       89, 0, 0, {}, 0, 0, 0, false},
-      {"LEFT at column 0 and UP at row 0 are silent", {{91, "LEFT"}, {93, "UP"}}, 95, 0, 0, {},
+       106, 0, 0, {}, 0, 0, 0, false},
+      {"LEFT at column 0 and UP at row 0 are silent", {{91, "LEFT"}, {93, "UP"}}, 106, 0, 0, {},
        0, 0, 0, false},
       {"RIGHT and DOWN stop at the last column and row",
        {{91, "RIGHT"}, {93, "RIGHT"}, {95, "RIGHT"}, {97, "RIGHT"}, {99, "DOWN"}, {101, "DOWN"},
         {103, "DOWN"}, {105, "DOWN"}},
        107, 3, 3, {}, 6, 0, 0, false},
-      {"LEFT and RIGHT together at an inner column", {{91, "RIGHT"}, {93, "LEFT RIGHT"}}, 95, 1,
+      {"LEFT and RIGHT together at an inner column", {{91, "RIGHT"}, {93, "LEFT RIGHT"}}, 106, 1,
        0, {}, 3, 0, 0, false},
-      {"LEFT and RIGHT together at column 0", {{91, "LEFT RIGHT"}}, 93, 1, 0, {}, 1, 0, 0,
+      {"LEFT and RIGHT together at column 0", {{91, "LEFT RIGHT"}}, 106, 1, 0, {}, 1, 0, 0,
        false},
-      {"Q and B together write B", {{91, "Q B"}}, 93, 0, 0, {{{0, 0}, 'B'}}, 0, 1, 0, false},
+      {"Q and B together write B", {{91, "Q B"}}, 106, 0, 0, {{{0, 0}, 'B'}}, 0, 1, 0, false},
       {"an arrow and a letter: the letter goes where the cursor moved",
-       {{91, "RIGHT C"}}, 93, 1, 0, {{{0, 1}, 'C'}}, 1, 1, 0, false},
+       {{91, "RIGHT C"}}, 106, 1, 0, {{{0, 1}, 'C'}}, 1, 1, 0, false},
       {"a letter replaces a letter; the same again still sounds",
-       {{91, "A"}, {93, "C"}, {95, "C"}}, 97, 0, 0, {{{0, 0}, 'C'}}, 0, 3, 0, false},
-      {"ESC in the start second does nothing", {{91, "ESC"}}, 93, 0, 0, {}, 0, 0, 0, false},
+       {{91, "A"}, {93, "C"}, {95, "C"}}, 106, 0, 0, {{{0, 0}, 'C'}}, 0, 3, 0, false},
+      {"ESC in the start second does nothing", {{91, "ESC"}}, 106, 0, 0, {}, 0, 0, 0, false},
       {"ESC and a letter together: paused, and the letter is written",
        {{125, "ESC A"}}, 127, -1, -1, {}, 0, 2, 0, false},
       {"resumed, the letter shows", {{125, "ESC A"}, {127, "ESC"}}, 129, 0, 0, {{{0, 0}, 'A'}}, 0,

@@ -108,8 +108,11 @@ TEST(SizeSelect, TheEntryResetsAndTheFirstFrameShowsTheEmptyBoardWithItsCursor) 
   EXPECT_TRUE(CellShows(first, 245, 150, 1)) << "the cursor on the top-left cell";
   EXPECT_TRUE(CellShows(first, 305, 150, 0));
   EXPECT_TRUE(CellShows(first, 425, 330, 0));
-  // Rows 300-399 of the board lie below the band and above its last row's cells' letters.
-  EXPECT_EQ(Ink(first, 245, 330, 475, 380), 0) << "an empty board";
+  // No letter in the cells that the band leaves visible.
+  for (int r : {0, 2, 3})
+    for (int c = 0; c < 4; ++c)
+      EXPECT_EQ(MaskCount(LetterMask(first, 245 + 60 * c, 150 + 60 * r, r == 0 && c == 0 ? 1 : 0)), 0)
+          << "cell " << r << "," << c;
   EXPECT_TRUE(MatchSprite(first, 30, 220, 0, 190, 440, 40).Whole()) << "the band label";
   EXPECT_EQ(first.rgb(600, 211), kLightBlue) << "the band's upper line";
   EXPECT_EQ(first.rgb(600, 268), kLightBlue) << "the band's lower line";
