@@ -30,8 +30,17 @@ cp -r "$work/real" "$work/headless"
 
 (cd "$work/real" && SDL_AUDIODRIVER=dummy exec "$binary") >"$work/game.log" 2>&1 &
 game_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name 'ヌルモ' | head -n 1) ||
-  fail "no game window: $(cat "$work/game.log")"
+window=""
+for _ in $(seq 200); do
+  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared: $(cat "$work/game.log")"
+  window=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | head -n 1 || true)
+  if [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q 'IsViewable'; then break; fi
+  window=""
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no visible game window: $(cat "$work/game.log")"
+geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[ "$geometry" = "720x480" ] || fail "window is $geometry, not 720x480"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 
 # A key held for a few frames, so that one frame's sampling sees it go down.
