@@ -1,5 +1,6 @@
-// The inner loops of the rasteriser: one row span at a time, four pixels at once with SSE2
-// where the machine has it (every x86-64 does), computing exactly kit::Mix's rule.
+// The inner loops of the rasteriser: one row span at a time, eight pixels at once with AVX2
+// where the processor has it, four with SSE2 (every x86-64), single pixels otherwise; all
+// compute exactly kit::Mix's rule.
 #include <algorithm>
 #include <cstring>
 
@@ -7,6 +8,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KIT_SPANS_AVX2 1
+#include <immintrin.h>
 #endif
 
 namespace kit {
@@ -50,6 +55,87 @@ inline void Store(std::uint32_t* p, __m128i v) {
 }
 #endif
 
+#if defined(KIT_SPANS_AVX2)
+// The same steps as above, eight pixels at once (AVX2 works within 128-bit halves, and so
+// does every step here).
+#define KIT_AVX2 __attribute__((target("avx2")))
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+
+KIT_AVX2 inline __m256i Div255x8(__m256i x) {
+  const __m256i t = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+KIT_AVX2 inline __m256i Mix8(__m256i dst, __m256i src, __m256i e32) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i e2 = _mm256_or_si256(e32, _mm256_slli_epi32(e32, 16));
+  const __m256i eLo = _mm256_unpacklo_epi32(e2, e2);
+  const __m256i eHi = _mm256_unpackhi_epi32(e2, e2);
+  const __m256i k255 = _mm256_set1_epi16(255);
+  const __m256i lo = Div255x8(_mm256_add_epi16(
+      _mm256_mullo_epi16(_mm256_unpacklo_epi8(src, zero), eLo),
+      _mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), _mm256_sub_epi16(k255, eLo))));
+  const __m256i hi = Div255x8(_mm256_add_epi16(
+      _mm256_mullo_epi16(_mm256_unpackhi_epi8(src, zero), eHi),
+      _mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), _mm256_sub_epi16(k255, eHi))));
+  return _mm256_packus_epi16(lo, hi);
+}
+
+KIT_AVX2 inline __m256i Load8(const std::uint32_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+KIT_AVX2 inline void Store8(std::uint32_t* p, __m256i v) {
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// Each returns how many leading pixels it did (a multiple of eight).
+KIT_AVX2 int MixConst8(std::uint32_t* dst, int n, std::uint32_t color, std::uint32_t e) {
+  const __m256i src = _mm256_set1_epi32(static_cast<int>(color));
+  const __m256i e32 = _mm256_set1_epi32(static_cast<int>(e));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) Store8(dst + i, Mix8(Load8(dst + i), src, e32));
+  return i;
+}
+
+KIT_AVX2 int Blend8(std::uint32_t* dst, const std::uint32_t* src, int n, int blend,
+                    bool useSourceAlpha) {
+  const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
+  const __m256i b32 = _mm256_set1_epi32(blend);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    const __m256i s = Load8(src + i);
+    __m256i e32 = b32;
+    if (useSourceAlpha) {
+      const __m256i a32 = _mm256_srli_epi32(s, 24);
+      e32 = blend == 255 ? a32 : Div255x8(_mm256_mullo_epi16(a32, b32));
+      if (_mm256_testz_si256(e32, e32)) continue;  // wholly transparent: untouched
+    }
+    Store8(dst + i, Mix8(Load8(dst + i), _mm256_or_si256(s, opaque), e32));
+  }
+  return i;
+}
+
+KIT_AVX2 int Coverage8(std::uint32_t* dst, const std::uint8_t* coverage, int n,
+                       std::uint32_t color, int blend) {
+  const __m256i src = _mm256_set1_epi32(static_cast<int>(color));
+  const __m256i b32 = _mm256_set1_epi32(blend);
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    long long eight;
+    std::memcpy(&eight, coverage + i, sizeof eight);
+    if (eight == 0) continue;
+    const __m256i c32 = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(eight));
+    const __m256i e32 = blend == 255 ? c32 : Div255x8(_mm256_mullo_epi16(c32, b32));
+    Store8(dst + i, Mix8(Load8(dst + i), src, e32));
+  }
+  return i;
+}
+#endif
+
 }  // namespace
 
 void FillSpan(std::uint32_t* dst, int n, std::uint32_t color) {
@@ -63,6 +149,9 @@ void FillSpan(std::uint32_t* dst, int n, std::uint32_t color) {
 
 void MixSpanConst(std::uint32_t* dst, int n, std::uint32_t color, std::uint32_t e) {
   int i = 0;
+#if defined(KIT_SPANS_AVX2)
+  if (HasAvx2()) i = MixConst8(dst, n, color, e);
+#endif
 #if defined(__SSE2__)
   const __m128i src = _mm_set1_epi32(static_cast<int>(color));
   const __m128i e32 = _mm_set1_epi32(static_cast<int>(e));
@@ -88,6 +177,9 @@ void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int n, int blend,
                bool useSourceAlpha) {
   int i = 0;
   const auto b = static_cast<std::uint32_t>(blend);
+#if defined(KIT_SPANS_AVX2)
+  if (HasAvx2()) i = Blend8(dst, src, n, blend, useSourceAlpha);
+#endif
 #if defined(__SSE2__)
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
   const __m128i b32 = _mm_set1_epi32(blend);
@@ -116,6 +208,9 @@ void CoverageSpan(std::uint32_t* dst, const std::uint8_t* coverage, int n, std::
                   int blend) {
   int i = 0;
   color |= kOpaque;
+#if defined(KIT_SPANS_AVX2)
+  if (HasAvx2()) i = Coverage8(dst, coverage, n, color, blend);
+#endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i src = _mm_set1_epi32(static_cast<int>(color));
