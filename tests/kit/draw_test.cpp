@@ -143,8 +143,8 @@ TEST_F(Draw, PictureTransparencyTable) {
       {true, TRUE, 128, 0x80FFFFFFu, 0xFF404040u},   // e = (128 * 128 + 127) / 255 = 64
       {true, FALSE, 255, 0x00FFFFFFu, 0xFFFFFFFFu},  // copied whole, transparent pixel too
       {true, FALSE, 178, 0x00FFFFFFu, 0xFFB2B2B2u},  // whole, but under the blend
-      {false, TRUE, 255, 0xFFFFFFFFu, 0xFFFFFFFFu},  // no alpha channel: opaque
-      {false, TRUE, 178, 0xFFFFFFFFu, 0xFFB2B2B2u},  // the white veil at 178
+      {false, TRUE, 255, 0x40FFFFFFu, 0xFFFFFFFFu},  // no alpha channel: opaque
+      {false, TRUE, 178, 0x00FFFFFFu, 0xFFB2B2B2u},  // the white veil at 178
   };
   for (const Case& c : cases) {
     kit::ClearFront();
