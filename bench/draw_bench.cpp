@@ -20,7 +20,8 @@ namespace {
 
 constexpr int kSheetW = 512, kSheetH = 512;
 constexpr int kBannerX = 0, kBannerY = 400, kBannerW = 406, kBannerH = 96;  // on the sheet
-constexpr char16_t kLetters[] = u"ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺＡＢＣＤＥＦＧＨＩＪ";
+constexpr char16_t kLetters[] =
+    u"ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺＡＢＣＤＥＦＧＨＩＪ";
 
 // A sheet like the game's: opaque cell pictures on top, an anti-aliased sprite below (opaque
 // core, soft edges, transparent surroundings).
@@ -169,8 +170,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto kit = microseconds_.find("BM_KitFrame");
     const auto sdl = microseconds_.find("BM_SdlSoftwareFrame");
     if (kit != microseconds_.end() && sdl != microseconds_.end() && sdl->second > 0)
-      std::printf("kit frame %.1f us, SDL software renderer %.1f us, kit/SDL = %.2f\n",
-                  kit->second, sdl->second, kit->second / sdl->second);
+      std::printf("kit frame %.1f us, SDL software renderer %.1f us, kit/SDL = %.2f\n", kit->second,
+                  sdl->second, kit->second / sdl->second);
   }
 
  private:

@@ -17,9 +17,9 @@ constexpr std::uint32_t kOpaque = 0xFF000000u;
 constexpr int kMaxPictureSide = 8192;
 
 struct DrawState {
-  Picture front{kScreenWidth, kScreenHeight, false,
-                std::vector<std::uint32_t>(static_cast<size_t>(kScreenWidth) * kScreenHeight,
-                                           kOpaque)};
+  Picture front{
+      kScreenWidth, kScreenHeight, false,
+      std::vector<std::uint32_t>(static_cast<size_t>(kScreenWidth) * kScreenHeight, kOpaque)};
   std::vector<std::unique_ptr<Picture>> pictures;  // handle h lives at index h - 1
   int target = DX_SCREEN_FRONT;
   int alpha = 255;  // 255 = opaque (no blending)
@@ -40,18 +40,34 @@ bool ClipBlit(Span& s, int sw, int sh, int tw, int th) {
   // In 64 bits, so that no argument, however far off, can overflow.
   long long dx = s.dx, dy = s.dy, sx = s.sx, sy = s.sy, w = s.w, h = s.h;
   // The source's edges: only the part of the region that lies on the sheet exists.
-  if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-  if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+  if (sx < 0) {
+    dx -= sx;
+    w += sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    dy -= sy;
+    h += sy;
+    sy = 0;
+  }
   w = std::min<long long>(w, sw - sx);
   h = std::min<long long>(h, sh - sy);
   // The target's edges.
-  if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-  if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+  if (dx < 0) {
+    sx -= dx;
+    w += dx;
+    dx = 0;
+  }
+  if (dy < 0) {
+    sy -= dy;
+    h += dy;
+    dy = 0;
+  }
   w = std::min<long long>(w, tw - dx);
   h = std::min<long long>(h, th - dy);
   if (w <= 0 || h <= 0) return false;
-  s = {static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(sx), static_cast<int>(sy),
-       static_cast<int>(w), static_cast<int>(h)};
+  s = {static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(sx),
+       static_cast<int>(sy), static_cast<int>(w),  static_cast<int>(h)};
   return true;
 }
 
@@ -88,7 +104,9 @@ int Sample(int offset, int srcStart, int srcSize, int dstSize) {
 
 }  // namespace
 
-Picture& FrontScreen() { return State().front; }
+Picture& FrontScreen() {
+  return State().front;
+}
 
 Picture* FindPicture(int handle) {
   if (handle == DX_SCREEN_FRONT) return &State().front;
@@ -108,7 +126,9 @@ Picture& DrawTarget() {
   return target ? *target : State().front;
 }
 
-int BlendAlpha() { return State().alpha; }
+int BlendAlpha() {
+  return State().alpha;
+}
 
 void BlendPixel(std::uint32_t& dst, std::uint32_t src, int srcAlpha) {
   const int e = CombineAlpha(std::clamp(srcAlpha, 0, 255), State().alpha);

@@ -122,7 +122,9 @@ Font::Font(TTF_Font* font) : font_(font), lineHeight_(TTF_FontHeight(font)) {
   TTF_SetFontKerning(font_, 0);
 }
 
-Font::~Font() { TTF_CloseFont(font_); }
+Font::~Font() {
+  TTF_CloseFont(font_);
+}
 
 bool Font::HasGlyph(char32_t codePoint) const {
   return TTF_GlyphIsProvided32(font_, static_cast<Uint32>(codePoint)) != 0;

@@ -13,11 +13,11 @@ struct _TTF_Font;
 namespace kit {
 
 struct Glyph {
-  int left = 0;     // ink box relative to the pen position ...
-  int top = 0;      // ... and to the top of the line
-  int width = 0;    // ink box size; 0 for blank glyphs
+  int left = 0;   // ink box relative to the pen position ...
+  int top = 0;    // ... and to the top of the line
+  int width = 0;  // ink box size; 0 for blank glyphs
   int height = 0;
-  int advance = 0;  // how far the pen moves
+  int advance = 0;                     // how far the pen moves
   std::vector<std::uint8_t> coverage;  // width * height bytes, 0..255
 };
 

@@ -35,9 +35,8 @@ bool Decode(const std::string& file, Picture& picture) {
   bool anyTranslucent = false;
   SDL_LockSurface(argb);
   for (int y = 0; y < argb->h; ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(
-                                                                 argb->pixels) +
-                                                             static_cast<size_t>(y) * argb->pitch);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(
+        static_cast<const std::uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch);
     std::uint32_t* out = &picture.pixels[static_cast<size_t>(y) * argb->w];
     std::memcpy(out, row, static_cast<size_t>(argb->w) * sizeof(std::uint32_t));
     for (int x = 0; x < argb->w; ++x) anyTranslucent |= (out[x] >> 24) != 0xFF;

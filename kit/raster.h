@@ -19,7 +19,8 @@ inline std::uint32_t Mix(std::uint32_t dst, std::uint32_t src, std::uint32_t e) 
   // Red/blue and alpha/green in two 16-bit lanes each; s*e + d*(255-e) <= 65025 fits a lane.
   const std::uint32_t inv = 255 - e;
   std::uint32_t rb = (src & 0x00FF00FFu) * e + (dst & 0x00FF00FFu) * inv + 0x00800080u;
-  std::uint32_t ag = ((src >> 8) & 0x00FF00FFu) * e + ((dst >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
+  std::uint32_t ag =
+      ((src >> 8) & 0x00FF00FFu) * e + ((dst >> 8) & 0x00FF00FFu) * inv + 0x00800080u;
   // (t + (t >> 8)) >> 8 with t = x + 128 equals (x + 127) / 255 for every x <= 65025.
   rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
   ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
@@ -27,7 +28,9 @@ inline std::uint32_t Mix(std::uint32_t dst, std::uint32_t src, std::uint32_t e) 
 }
 
 // The combined alpha of two alphas, rounded as above.
-inline int CombineAlpha(int a, int b) { return (a * b + 127) / 255; }
+inline int CombineAlpha(int a, int b) {
+  return (a * b + 127) / 255;
+}
 
 // ---- row spans (spans.cpp), each exactly by the rule above --------------------------
 // n opaque pixels of one colour.
@@ -37,8 +40,7 @@ void MixSpanConst(std::uint32_t* dst, int n, std::uint32_t color, std::uint32_t 
 // Source pixels copied; with forceOpaque their alpha bytes become 255.
 void CopySpan(std::uint32_t* dst, const std::uint32_t* src, int n, bool forceOpaque);
 // Source pixels mixed in at the blend alpha, multiplied by their own alpha when asked.
-void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int n, int blend,
-               bool useSourceAlpha);
+void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int n, int blend, bool useSourceAlpha);
 // One colour mixed in by a coverage byte per pixel, multiplied by the blend alpha.
 void CoverageSpan(std::uint32_t* dst, const std::uint8_t* coverage, int n, std::uint32_t color,
                   int blend);

@@ -30,15 +30,15 @@ inline __m128i Div255(__m128i x) {
 inline __m128i Mix4(__m128i dst, __m128i src, __m128i e32) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i e2 = _mm_or_si128(e32, _mm_slli_epi32(e32, 16));  // e in both halves
-  const __m128i eLo = _mm_unpacklo_epi32(e2, e2);                  // pixels 0, 1
-  const __m128i eHi = _mm_unpackhi_epi32(e2, e2);                  // pixels 2, 3
+  const __m128i eLo = _mm_unpacklo_epi32(e2, e2);                 // pixels 0, 1
+  const __m128i eHi = _mm_unpackhi_epi32(e2, e2);                 // pixels 2, 3
   const __m128i k255 = _mm_set1_epi16(255);
-  const __m128i lo = Div255(_mm_add_epi16(
-      _mm_mullo_epi16(_mm_unpacklo_epi8(src, zero), eLo),
-      _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), _mm_sub_epi16(k255, eLo))));
-  const __m128i hi = Div255(_mm_add_epi16(
-      _mm_mullo_epi16(_mm_unpackhi_epi8(src, zero), eHi),
-      _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), _mm_sub_epi16(k255, eHi))));
+  const __m128i lo = Div255(
+      _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(src, zero), eLo),
+                    _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), _mm_sub_epi16(k255, eLo))));
+  const __m128i hi = Div255(
+      _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(src, zero), eHi),
+                    _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), _mm_sub_epi16(k255, eHi))));
   return _mm_packus_epi16(lo, hi);
 }
 
@@ -119,8 +119,8 @@ KIT_AVX2 int Blend8(std::uint32_t* dst, const std::uint32_t* src, int n, int ble
   return i;
 }
 
-KIT_AVX2 int Coverage8(std::uint32_t* dst, const std::uint8_t* coverage, int n,
-                       std::uint32_t color, int blend) {
+KIT_AVX2 int Coverage8(std::uint32_t* dst, const std::uint8_t* coverage, int n, std::uint32_t color,
+                       int blend) {
   const __m256i src = _mm256_set1_epi32(static_cast<int>(color));
   const __m256i b32 = _mm256_set1_epi32(blend);
   int i = 0;
@@ -197,9 +197,9 @@ void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int n, int blend,
 #endif
   for (; i < n; ++i) {
     const std::uint32_t e =
-        useSourceAlpha ? static_cast<std::uint32_t>(CombineAlpha(static_cast<int>(src[i] >> 24),
-                                                                 blend))
-                       : b;
+        useSourceAlpha
+            ? static_cast<std::uint32_t>(CombineAlpha(static_cast<int>(src[i] >> 24), blend))
+            : b;
     dst[i] = Mix(dst[i], src[i] | kOpaque, e);
   }
 }
@@ -219,14 +219,13 @@ void CoverageSpan(std::uint32_t* dst, const std::uint8_t* coverage, int n, std::
     std::int32_t four;
     std::memcpy(&four, coverage + i, sizeof four);
     if (four == 0) continue;
-    const __m128i c32 =
-        _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero);
+    const __m128i c32 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero);
     const __m128i e32 = blend == 255 ? c32 : Combine4(c32, b32);
     Store(dst + i, Mix4(Load(dst + i), src, e32));
   }
 #endif
-  for (; i < n; ++i) dst[i] = Mix(dst[i], color, static_cast<std::uint32_t>(
-                                                     CombineAlpha(coverage[i], blend)));
+  for (; i < n; ++i)
+    dst[i] = Mix(dst[i], color, static_cast<std::uint32_t>(CombineAlpha(coverage[i], blend)));
 }
 
 }  // namespace kit

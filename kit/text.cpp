@@ -83,11 +83,15 @@ DebugLog& Log() {
   return log;
 }
 
-Font* LogFont() { return OpenFont(kLogFace, kLogSize); }
+Font* LogFont() {
+  return OpenFont(kLogFace, kLogSize);
+}
 
 // Lines are a little taller than the font, so that underscores drawn just below the
 // font's box still lie on the backdrop.
-int LogLinePitch(const Font& font) { return font.LineHeight() + 2; }
+int LogLinePitch(const Font& font) {
+  return font.LineHeight() + 2;
+}
 
 int MaxLogLines(const Font& font) {
   return std::max(1, (kScreenHeight - 2 * kLogMargin) / LogLinePitch(font));
@@ -194,8 +198,7 @@ int DrawString(int x, int y, const char16_t* text, unsigned int color,
   if (!text) return -1;
   kit::Font* font = kit::CurrentFont();
   if (!font) return -1;
-  kit::Draw(kit::DrawTarget(), *font, x, y, text, kit::Length(text, -1), color,
-            kit::BlendAlpha());
+  kit::Draw(kit::DrawTarget(), *font, x, y, text, kit::Length(text, -1), color, kit::BlendAlpha());
   return 0;
 }
 

@@ -87,10 +87,10 @@ TEST_F(Draw, BoxBlendsByTheRoundingRule) {
     int expected255;  // blue: 255 - src over dst
   };
   const Case cases[] = {
-      {0, 255, 0, 0, 0},          {0, 255, 255, 255, 0},     {0, 255, 178, 178, 0},
-      {0, 255, 1, 1, 0},          {0, 1, 128, 1, 127},       {0, 1, 127, 0, 127},
-      {255, 0, 128, 127, 255},    {255, 0, 127, 128, 255},   {100, 200, 128, 150, 77},
-      {200, 100, 64, 175, 189},   {37, 240, 200, 196, 20},   {255, 255, 77, 255, 178},
+      {0, 255, 0, 0, 0},        {0, 255, 255, 255, 0},   {0, 255, 178, 178, 0},
+      {0, 255, 1, 1, 0},        {0, 1, 128, 1, 127},     {0, 1, 127, 0, 127},
+      {255, 0, 128, 127, 255},  {255, 0, 127, 128, 255}, {100, 200, 128, 150, 77},
+      {200, 100, 64, 175, 189}, {37, 240, 200, 196, 20}, {255, 255, 77, 255, 178},
   };
   // Boxes 7 pixels wide, so that both the four-pixel steps and the single pixels are seen.
   for (const Case& c : cases) {
@@ -117,7 +117,7 @@ TEST_F(Draw, BlendModeStaysUntilSetAgainAndParametersClamp) {
   DrawBox(1, 0, 2, 1, GetColor(255, 255, 255), TRUE);
   SetDrawBlendMode(DX_BLENDMODE_ALPHA, 999);  // clamps to 255
   DrawBox(2, 0, 3, 1, GetColor(255, 255, 255), TRUE);
-  SetDrawBlendMode(DX_BLENDMODE_ALPHA, -5);   // clamps to 0
+  SetDrawBlendMode(DX_BLENDMODE_ALPHA, -5);  // clamps to 0
   DrawBox(3, 0, 4, 1, GetColor(255, 255, 255), TRUE);
   SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);  // opaque, whatever the parameter
   DrawBox(4, 0, 5, 1, GetColor(255, 255, 255), TRUE);
@@ -157,9 +157,9 @@ TEST_F(Draw, PictureTransparencyTable) {
     }
     EXPECT_EQ(DrawGraph(5, 5, picture, c.transparent), 0);
     SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
-    EXPECT_EQ(Front(5, 5), c.expected) << std::hex << c.pixel << " alpha " << c.pictureHasAlpha
-                                       << " transparent " << c.transparent << " blend "
-                                       << std::dec << c.blend;
+    EXPECT_EQ(Front(5, 5), c.expected)
+        << std::hex << c.pixel << " alpha " << c.pictureHasAlpha << " transparent " << c.transparent
+        << " blend " << std::dec << c.blend;
     for (int x = 6; x < 11; ++x) EXPECT_EQ(Front(x, 5), c.expected) << x;
     EXPECT_EQ(Front(11, 5), 0xFF000000u);
   }
@@ -200,20 +200,20 @@ TEST_F(Draw, RectGraphClipsAtTargetAndSheetEdges) {
     int dx, dy, sx, sy, w, h;
   };
   const Case cases[] = {
-      {1, 1, 0, 0, 5, 4},    // all inside
-      {-2, 1, 0, 0, 5, 4},   // past the target's left edge
-      {6, 1, 0, 0, 5, 4},    // past the right edge
-      {1, -3, 0, 0, 5, 4},   // past the top edge
-      {1, 4, 0, 0, 5, 4},    // past the bottom edge
-      {-9, -9, 0, 0, 5, 4},  // wholly outside
-      {1, 1, -2, 0, 5, 4},   // region starts left of the sheet
-      {1, 1, 3, 0, 5, 4},    // region reaches past the sheet's right edge
-      {1, 1, 0, -3, 5, 4},   // above the sheet
-      {1, 1, 0, 2, 5, 4},    // below the sheet
+      {1, 1, 0, 0, 5, 4},      // all inside
+      {-2, 1, 0, 0, 5, 4},     // past the target's left edge
+      {6, 1, 0, 0, 5, 4},      // past the right edge
+      {1, -3, 0, 0, 5, 4},     // past the top edge
+      {1, 4, 0, 0, 5, 4},      // past the bottom edge
+      {-9, -9, 0, 0, 5, 4},    // wholly outside
+      {1, 1, -2, 0, 5, 4},     // region starts left of the sheet
+      {1, 1, 3, 0, 5, 4},      // region reaches past the sheet's right edge
+      {1, 1, 0, -3, 5, 4},     // above the sheet
+      {1, 1, 0, 2, 5, 4},      // below the sheet
       {0, 0, -1, -1, 20, 20},  // bigger than sheet and target
-      {1, 1, 7, 0, 3, 3},    // region wholly beside the sheet
-      {1, 1, 0, 0, 0, 3},    // empty
-      {1, 1, 2, 2, -2, -2},  // negative size
+      {1, 1, 7, 0, 3, 3},      // region wholly beside the sheet
+      {1, 1, 0, 0, 0, 3},      // empty
+      {1, 1, 2, 2, -2, -2},    // negative size
       {-1, -1, -1, -1, 3, 3},  // both clipped at once
   };
   for (const Case& c : cases) {

@@ -1,11 +1,11 @@
 // The UTF-16 printf behind DrawFormatString and printfDx.
+#include "kit/format.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdarg>
 #include <string>
-
-#include "kit/format.h"
 
 namespace {
 
