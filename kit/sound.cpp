@@ -131,7 +131,11 @@ int LoadSoundMem(const char16_t* path, int, int) {
   sound.path = file;
   bool ok = false;
   if (m.open) {
-    sound.chunk = Mix_LoadWAV(file.c_str());
+    // The file is closed here: the mixer leaks it when the format is not one it knows.
+    if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+      sound.chunk = Mix_LoadWAV_RW(rw, 0);
+      SDL_RWclose(rw);
+    }
     ok = sound.chunk != nullptr;
   } else if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
     SDL_RWclose(rw);  // without a mixer a readable file counts as a silent sound

@@ -230,6 +230,7 @@ int ProcessMessage() {
 }
 
 int ClearDrawScreen(const void*) {
+  kit::EnsureSettings();
   if (kit::FailClearNow()) return -1;
   kit::ClearFront();
   return 0;
