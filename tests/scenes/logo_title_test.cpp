@@ -64,9 +64,10 @@ TEST(Logo, FadesInHoldsFadesOutAndHandsOverToTheTitle) {
   EXPECT_EQ(testkit::PassOf(EventsWith(run, "graph-load ").at(0)), 1)
       << "the logo loads its picture on its entry frame";
   EXPECT_EQ(TitleEntryPass(run), kTitleEntry) << "151 frames after the logo's entry";
-  for (const auto& line : run.events)
-    if (testkit::PassOf(line) < kTitleEntry)
-      EXPECT_EQ(EventText(line).rfind("sound-", 0), std::string::npos) << "the logo is silent";
+  for (const auto& line : run.events) {
+    if (testkit::PassOf(line) >= kTitleEntry) continue;
+    EXPECT_EQ(EventText(line).rfind("sound-", 0), std::string::npos) << "the logo is silent";
+  }
 }
 
 TEST(Logo, SpaceFromFrameOneTo104JumpsIntoTheFadeOut) {

@@ -31,7 +31,7 @@ struct MenuRun {
   int decide = -2;
 };
 
-void Run(MenuRun& m, const Lines& lines, const std::vector<int>& shots, int closeAt,
+void RunMenu(MenuRun& m, const Lines& lines, const std::vector<int>& shots, int closeAt,
          bool assets = true) {
   RunOptions options;
   options.script = Script(lines, shots);
@@ -65,7 +65,7 @@ int SpriteMismatches(const testkit::Image& shot, const testkit::Image& sheet, in
 
 TEST(Menu, TheEntryFrameShowsTheBackgroundPanelAndRecordsButNoItems) {
   MenuRun m;
-  Run(m, IntoMenu({}), {kMenuEntry}, kMenuEntry + 1);
+  RunMenu(m, IntoMenu({}), {kMenuEntry}, kMenuEntry + 1);
   ASSERT_EQ(m.run.exitCode, 0) << m.run.stderrText;
   const auto shot = testkit::Shot(m.run, kMenuEntry);
   // The white panel from x -200 to 160; the header, edge and items at alpha 0.
@@ -97,7 +97,7 @@ TEST(Menu, ThePanelSlidesInWhileItsHeaderAndItemsFadeInOverSixFrames) {
   MenuRun m;
   std::vector<int> shots;
   for (int t = 0; t <= 7; ++t) shots.push_back(kMenuEntry + t);
-  Run(m, IntoMenu({}), shots, kMenuEntry + 8);
+  RunMenu(m, IntoMenu({}), shots, kMenuEntry + 8);
   ASSERT_EQ(m.run.exitCode, 0) << m.run.stderrText;
   const auto sheet = testkit::LoadPng(AssetPath("MenuMap.png"));
 
@@ -132,7 +132,7 @@ TEST(Menu, KeysThatGoDownInTheOpeningAreLost) {
   for (const auto& keys : cases) {
     SCOPED_TRACE(keys[0].first + " " + keys[0].second);
     MenuRun m;
-    Run(m, IntoMenu(keys), {kMenuEntry + 20}, kMenuEntry + 21);
+    RunMenu(m, IntoMenu(keys), {kMenuEntry + 20}, kMenuEntry + 21);
     ASSERT_EQ(m.run.exitCode, 0) << m.run.stderrText;
     EXPECT_EQ(EffectPlays(m.run, m.move, kMenuEntry, kMenuEntry + 20), 0);
     EXPECT_EQ(EffectPlays(m.run, m.decide, kMenuEntry, kMenuEntry + 20), 0);
@@ -166,7 +166,7 @@ TEST(Menu, TheCursorMovesWithinItsFiveItemsAndSoundsOnlyWhenItMoves) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     MenuRun m;
-    Run(m, IntoMenu(c.keys), {k + 12}, k + 13);
+    RunMenu(m, IntoMenu(c.keys), {k + 12}, k + 13);
     ASSERT_EQ(m.run.exitCode, 0) << m.run.stderrText;
     EXPECT_EQ(HighlightedItem(testkit::Shot(m.run, k + 12)), c.item);
     EXPECT_EQ(EffectPlays(m.run, m.move, kMenuEntry, k + 12), c.moves);
@@ -181,7 +181,7 @@ TEST(Menu, UpWithSpaceOnItemThreeOpensTheManualWhichOnlyEscCloses) {
   MenuRun m;
   save.WriteTo(m.dir);
   // UP and SPACE on item 3; then SPACE, arrows and RETURN in the manual, and ESC.
-  Run(m,
+  RunMenu(m,
       IntoMenu({{At(k), "DOWN"},
                 {At(k + 2), "DOWN"},
                 {At(k + 4), "DOWN"},
@@ -218,7 +218,7 @@ TEST(Menu, UpWithSpaceOnItemThreeOpensTheManualWhichOnlyEscCloses) {
 TEST(Menu, TheLastItemGoesBackToTheTitleAndTheNextVisitStartsOver) {
   const int k = kMenuKeys;
   MenuRun m;
-  Run(m,
+  RunMenu(m,
       IntoMenu({{At(k), "DOWN"},
                 {At(k + 2), "DOWN"},
                 {At(k + 4), "DOWN"},
@@ -245,7 +245,7 @@ TEST(Menu, PlayItemsLeaveForTheSizeSelection) {
     if (item == 1) keys.push_back({At(k), "DOWN"});
     keys.push_back({At(k + 2), "SPACE"});
     MenuRun m;
-    Run(m, IntoMenu(keys), {k + 1, k + 4}, k + 5);
+    RunMenu(m, IntoMenu(keys), {k + 1, k + 4}, k + 5);
     ASSERT_EQ(m.run.exitCode, 0) << m.run.stderrText;
     EXPECT_EQ(EffectPlays(m.run, m.decide, k + 2, k + 2), 1);
     EXPECT_EQ(HighlightedItem(testkit::Shot(m.run, k + 1)), item);
@@ -272,7 +272,7 @@ TEST(Menu, RecordsAreRightAlignedToX660) {
   for (const auto& r : rows) save.Set(r.slot, r.value);
   MenuRun m;
   save.WriteTo(m.dir);
-  Run(m, IntoMenu({}), {kMenuEntry, kMenuEntry + 10}, kMenuEntry + 11, /*assets=*/false);
+  RunMenu(m, IntoMenu({}), {kMenuEntry, kMenuEntry + 10}, kMenuEntry + 11, /*assets=*/false);
   ASSERT_EQ(m.run.exitCode, 0) << m.run.stderrText;
 
   for (int pass : {kMenuEntry, kMenuEntry + 10}) {

@@ -38,7 +38,7 @@ xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 # The game, in its data folder, as a player starts it.
 (cd "$work/real" && SDL_AUDIODRIVER=dummy exec "$binary") >"$work/game.log" 2>&1 &
 game_pid=$!
-window=$(timeout 20 xdotool search --sync --onlyvisible --name 'ヌルモ' | head -n 1) ||
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1) ||
   fail "no game window: $(cat "$work/game.log")"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 

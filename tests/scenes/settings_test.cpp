@@ -281,13 +281,16 @@ TEST(Settings, KnobsAndSwitchStandAtTheirValuesAndDamagedValuesAreDrawnWithinRan
     EXPECT_EQ(OpaqueMismatches(shot, sheet, c.switchKnobX, 247, 522, 320, 18, 18), 0);
     // Row 0 is under the cursor and drawn opaque: the filled bar up to the knob.
     const int musicFill = c.musicKnobX - 405;
-    if (musicFill > 0) EXPECT_EQ(OpaqueMismatches(shot, sheet, 405, 162, 380, 356, musicFill, 12), 0);
+    if (musicFill > 0) {
+      EXPECT_EQ(OpaqueMismatches(shot, sheet, 405, 162, 380, 356, musicFill, 12), 0);
+    }
     const int emptyFrom = c.musicKnobX + 22 - 405;
-    if (emptyFrom < 190)
+    if (emptyFrom < 190) {
       EXPECT_EQ(OpaqueMismatches(shot, sheet, 405 + emptyFrom, 162, 380 + emptyFrom, 344,
                                  190 - emptyFrom, 12),
                 0)
           << "past the knob the bar is empty";
+    }
   }
 }
 
