@@ -32,7 +32,9 @@ void LoadEffect(GameContext& context, int slot) {
   context.effects[slot] = LoadSoundMem(kEffectFiles[slot], kLoadBuffers, kNoUnionHandle);
 }
 
-int MusicVolume(const GameContext& context) { return LevelToVolume(context.save.musicLevel); }
+int MusicVolume(const GameContext& context) {
+  return LevelToVolume(context.save.musicLevel);
+}
 
 }  // namespace
 
@@ -61,11 +63,17 @@ void LoadMusic(int& handle, const char16_t* file) {
   handle = LoadSoundMem(file, kLoadBuffers, kNoUnionHandle);
 }
 
-void StartMusic(int handle) { PlaySoundMem(handle, DX_PLAYTYPE_LOOP, TRUE); }
+void StartMusic(int handle) {
+  PlaySoundMem(handle, DX_PLAYTYPE_LOOP, TRUE);
+}
 
-void StopMusic(int handle) { StopSoundMem(handle); }
+void StopMusic(int handle) {
+  StopSoundMem(handle);
+}
 
-void SetMusicVolume(int handle, int volume) { ChangeVolumeSoundMem(volume, handle); }
+void SetMusicVolume(int handle, int volume) {
+  ChangeVolumeSoundMem(volume, handle);
+}
 
 void SetUpTitleSound(GameContext& context, bool fullEntry) {
   if (fullEntry) {

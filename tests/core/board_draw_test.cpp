@@ -94,9 +94,9 @@ TEST_F(BoardDraw, PanelsAndCellsLieWhereEachSizeAndOffsetPutsThem) {
     int x1, y1, x2, y2;  // the panel
     int cellX, cellY;    // the first cell
   } cases[] = {
-      {4, 0, 215, 120, 505, 410, 245, 150},   {5, 0, 190, 95, 530, 435, 215, 120},
-      {6, 0, 165, 70, 555, 460, 185, 90},     {4, -135, 80, 120, 370, 410, 110, 150},
-      {5, -135, 55, 95, 395, 435, 80, 120},   {6, -135, 30, 70, 420, 460, 50, 90},
+      {4, 0, 215, 120, 505, 410, 245, 150}, {5, 0, 190, 95, 530, 435, 215, 120},
+      {6, 0, 165, 70, 555, 460, 185, 90},   {4, -135, 80, 120, 370, 410, 110, 150},
+      {5, -135, 55, 95, 395, 435, 80, 120}, {6, -135, 30, 70, 420, 460, 50, 90},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "size " << c.size << " offset " << c.xOffset);
@@ -198,7 +198,8 @@ TEST_F(BoardDraw, HeaderWithoutTimerIsBackgroundPictureAndRule) {
     EXPECT_EQ(Front(x, 51), kWhite);
   }
   for (int x = 400; x < 720; ++x)
-    for (int y = 0; y < 49; ++y) ASSERT_EQ(Front(x, y), kWhite) << "no timer block: " << x << ", " << y;
+    for (int y = 0; y < 49; ++y)
+      ASSERT_EQ(Front(x, y), kWhite) << "no timer block: " << x << ", " << y;
 }
 
 TEST_F(BoardDraw, TheTimerShowsThreeDigitsOfTheTimeLeft) {
@@ -230,7 +231,10 @@ TEST_F(BoardDraw, ScoreDigitsStandLeftAlignedFrom440) {
   const struct {
     int score;
     std::vector<int> digits;
-  } cases[] = {{0, {0}}, {1230, {1, 2, 3, 0}}, {7, {7}}, {1000000, {1, 0, 0, 0, 0, 0, 0}},
+  } cases[] = {{0, {0}},
+               {1230, {1, 2, 3, 0}},
+               {7, {7}},
+               {1000000, {1, 0, 0, 0, 0, 0, 0}},
                {2147483647, {2, 1, 4, 7, 4, 8, 3, 6, 4, 7}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.score);
@@ -249,10 +253,10 @@ TEST_F(BoardDraw, ScoreDigitsStandLeftAlignedFrom440) {
 TEST(CountDigitsTable, CountsDecimalDigitsAndASignForDamagedValues) {
   const struct {
     int n, digits;
-  } cases[] = {{0, 1},          {9, 1},        {10, 2},          {99, 2},
-               {100, 3},        {999999, 6},   {1000000, 7},     {999999999, 9},
-               {1000000000, 10}, {INT_MAX, 10}, {-1, 2},          {-9, 2},
-               {-10, 3},        {-170, 4},     {-2147483647, 11}, {INT_MIN, 11}};
+  } cases[] = {{0, 1},           {9, 1},        {10, 2},           {99, 2},
+               {100, 3},         {999999, 6},   {1000000, 7},      {999999999, 9},
+               {1000000000, 10}, {INT_MAX, 10}, {-1, 2},           {-9, 2},
+               {-10, 3},         {-170, 4},     {-2147483647, 11}, {INT_MIN, 11}};
   for (const auto& c : cases) EXPECT_EQ(CountDigits(c.n), c.digits) << c.n;
 }
 

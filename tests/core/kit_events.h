@@ -43,7 +43,10 @@ inline std::vector<std::string> AllEvents() {
 // The events logged after a mark taken with Mark().
 class EventLog {
  public:
-  EventLog() { StartHeadlessKit(); Mark(); }
+  EventLog() {
+    StartHeadlessKit();
+    Mark();
+  }
   void Mark() { seen_ = AllEvents().size(); }
   std::vector<std::string> Since() const {
     auto all = AllEvents();

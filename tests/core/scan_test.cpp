@@ -65,8 +65,8 @@ class Scan : public ::testing::Test {
     sqlite3_free(sql);
     const size_t open = text.find('\'');
     const size_t close = text.find('\'', open + 1);
-    test->lookups_.push_back({open == std::string::npos ? text : text.substr(open + 1, close - open - 1),
-                              test->frame_});
+    test->lookups_.push_back(
+        {open == std::string::npos ? text : text.substr(open + 1, close - open - 1), test->frame_});
     return 0;
   }
   std::vector<std::string> LookedUp() const {
@@ -238,8 +238,7 @@ TEST_F(Scan, TheSameWordTwiceInOneRowIsRecordedSoundedAndScoredEachTime) {
   EXPECT_EQ(Highlighted(ctx_->foundWords[0]), (std::vector<int>{0, 1}));
   EXPECT_EQ(Highlighted(ctx_->foundWords[1]), (std::vector<int>{2, 3}));
   EXPECT_EQ(ctx_->status.score, 20 + 20) << "the misses between them reset the combo";
-  EXPECT_EQ(EffectsPlayed(log),
-            (std::vector<int>{SE_WORD_FOUND, SE_WORD_FOUND, SE_SCORING_DONE}));
+  EXPECT_EQ(EffectsPlayed(log), (std::vector<int>{SE_WORD_FOUND, SE_WORD_FOUND, SE_SCORING_DONE}));
 }
 
 TEST_F(Scan, AnEmptyBoardEndsOnTheLastCandidateFrameWithoutALookup) {
@@ -248,8 +247,8 @@ TEST_F(Scan, AnEmptyBoardEndsOnTheLastCandidateFrameWithoutALookup) {
     int endFrame;
     bool written;
   } cases[] = {
-      {4, MODE_TIMED, 0, 48, true},     {5, MODE_TIMED, 0, 100, true},
-      {6, MODE_UNTIMED, 0, 180, true},  {6, MODE_TIMED, 5, 180, false},
+      {4, MODE_TIMED, 0, 48, true},    {5, MODE_TIMED, 0, 100, true},
+      {6, MODE_UNTIMED, 0, 180, true}, {6, MODE_TIMED, 5, 180, false},
       {4, MODE_UNTIMED, 1, 48, false},
   };
   Dictionary({"AT"});
@@ -272,7 +271,8 @@ TEST_F(Scan, AnEmptyBoardEndsOnTheLastCandidateFrameWithoutALookup) {
     EXPECT_EQ(ctx_->resultPage, 0);
     EXPECT_EQ(testkit::FileExists("savedata"), c.written);
     if (c.written) {
-      EXPECT_EQ(testkit::Int32At(testkit::ReadBytes("savedata"), 4 * (12 + 8 * c.mode + c.size)), 0);
+      EXPECT_EQ(testkit::Int32At(testkit::ReadBytes("savedata"), 4 * (12 + 8 * c.mode + c.size)),
+                0);
     }
   }
 }
@@ -364,8 +364,8 @@ TEST_F(Scan, TheBestIsStoredAndWrittenWhenReachedTiesIncluded) {
     bool written;
     int bestAfter;
   } cases[] = {
-      {MODE_TIMED, 169, true, 170},   {MODE_TIMED, 170, true, 170},
-      {MODE_TIMED, 171, false, 171},  {MODE_UNTIMED, 0, true, 170},
+      {MODE_TIMED, 169, true, 170},      {MODE_TIMED, 170, true, 170},
+      {MODE_TIMED, 171, false, 171},     {MODE_UNTIMED, 0, true, 170},
       {MODE_UNTIMED, 5000, false, 5000},
   };
   Dictionary({"CAT", "CATS", "AT"});
@@ -447,7 +447,8 @@ TEST_F(Scan, ReleaseWordHoldYieldsTheCounterAndRestartsItAt30) {
 TEST(QueryLettersTable, HoldsTheEmptyStringThenTheAsciiCapitals) {
   EXPECT_EQ(std::u16string(QueryLetters[0]), u"");
   for (int k = 1; k <= 26; ++k) {
-    EXPECT_EQ(std::u16string(QueryLetters[k]), std::u16string(1, static_cast<char16_t>(u'A' + k - 1)))
+    EXPECT_EQ(std::u16string(QueryLetters[k]),
+              std::u16string(1, static_cast<char16_t>(u'A' + k - 1)))
         << k;
   }
 }

@@ -92,12 +92,14 @@ TEST(SoundSetUp, EveryScenesCallsInOrderAlongTwoGames) {
     std::function<void(GameContext&)> run;
     std::vector<std::string> calls;
   } steps[] = {
-      {"title, full entry", [](GameContext& c) { SetUpTitleSound(c, true); },
+      {"title, full entry",
+       [](GameContext& c) { SetUpTitleSound(c, true); },
        {"sound-load {main} Assets\\Music\\0.mp3", "sound-load {menu} Assets\\Music\\1.mp3",
         "sound-play {main} loop", "sound-play {menu} loop", "sound-volume {main} 112",
         "sound-volume {menu} 0", "sound-load {decide} Assets\\Voice\\10_1.wav",
         "sound-volume {decide} 56"}},
-      {"menu", [](GameContext& c) { SetUpMenuSound(c); },
+      {"menu",
+       [](GameContext& c) { SetUpMenuSound(c); },
        {"sound-volume {main} 0", "sound-volume {menu} 112",
         "sound-load {move} Assets\\Voice\\10_0.wav", "sound-load {decide} Assets\\Voice\\10_1.wav",
         "sound-volume {move} 56", "sound-volume {decide} 56"}},
@@ -108,11 +110,13 @@ TEST(SoundSetUp, EveryScenesCallsInOrderAlongTwoGames) {
          ReapplySettingsVolumes(c);
        },
        {"sound-volume {menu} 168", "sound-volume {move} 84", "sound-volume {decide} 84"}},
-      {"title, return", [](GameContext& c) { SetUpTitleSound(c, false); },
+      {"title, return",
+       [](GameContext& c) { SetUpTitleSound(c, false); },
        {"sound-volume {main} 168", "sound-volume {menu} 0",
         "sound-load {decide} Assets\\Voice\\10_1.wav", "sound-volume {move} 84",
         "sound-volume {decide} 84"}},
-      {"menu again", [](GameContext& c) { SetUpMenuSound(c); },
+      {"menu again",
+       [](GameContext& c) { SetUpMenuSound(c); },
        {"sound-volume {main} 0", "sound-volume {menu} 168",
         "sound-load {move} Assets\\Voice\\10_0.wav", "sound-load {decide} Assets\\Voice\\10_1.wav",
         "sound-volume {move} 84", "sound-volume {decide} 84"}},
@@ -129,7 +133,8 @@ TEST(SoundSetUp, EveryScenesCallsInOrderAlongTwoGames) {
        },
        {"sound-stop {select}", "sound-load {timed} Assets\\Music\\11.mp3",
         "sound-volume {timed} 168", "sound-play {count} once"}},
-      {"scoring", [](GameContext& c) { SetUpScoringSound(c); },
+      {"scoring",
+       [](GameContext& c) { SetUpScoringSound(c); },
        {"sound-load {scoring} Assets\\Music\\20.mp3", "sound-volume {scoring} 168",
         "sound-play {scoring} loop"}},
       // A damaged save file's levels pass on as level x 28.
@@ -177,7 +182,7 @@ TEST(SoundSetUp, EffectsPlayOnceAndOnlyLoadedSlotsTakeTheVolume) {
   PlayEffect(*ctx, SE_START);
   PlayEffect(*ctx, SE_MOVE);
   EXPECT_EQ(log.Since(), (std::vector<std::string>{"sound-volume 7003 252", "sound-volume 7006 252",
-                                                    "sound-play 7003 once", "sound-play -1 once"}));
+                                                   "sound-play 7003 once", "sound-play -1 once"}));
 }
 
 TEST(SoundSetUp, MusicActionsAreLoopingStartsStopsAndVolumes) {
@@ -189,15 +194,15 @@ TEST(SoundSetUp, MusicActionsAreLoopingStartsStopsAndVolumes) {
   LoadMusic(handle, u"no\\such\\track.mp3");
   EXPECT_EQ(handle, -1);
   EXPECT_EQ(log.Since(), (std::vector<std::string>{"sound-play 7100 loop", "sound-stop 7100",
-                                                    "sound-volume 7100 33",
-                                                    "sound-load -1 no\\such\\track.mp3"}));
+                                                   "sound-volume 7100 33",
+                                                   "sound-load -1 no\\such\\track.mp3"}));
 }
 
 TEST(SoundSetUp, LevelsBecomeKitVolumesInStepsOf28) {
   const struct {
     int level, volume;
-  } cases[] = {{0, 0},     {1, 28},     {5, 140},   {7, 196},         {9, 252},
-               {10, 280},  {-1, -28},   {100, 2800}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}};
+  } cases[] = {{0, 0},    {1, 28},   {5, 140},    {7, 196},           {9, 252},
+               {10, 280}, {-1, -28}, {100, 2800}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN}};
   for (const auto& c : cases) EXPECT_EQ(LevelToVolume(c.level), c.volume) << c.level;
 }
 
