@@ -48,19 +48,19 @@ press() {
   xdotool keydown "$1"
   sleep 0.2
   xdotool keyup "$1"
-  sleep 0.15
+  sleep 0.3
 }
 
 sleep 0.5
 press space   # the logo skips to its fade-out; the title follows 46 frames later
-sleep 2.5
+sleep 3.5     # with room for a slow machine: every wait below is generous
 press space   # the title opens the menu
-sleep 1.0     # past the menu's six-frame opening
+sleep 1.5     # past the menu's six-frame opening
 press Down    # untimed play
 press space
 sleep 0.5
 press space   # a 4 x 4 board
-sleep 4.6     # the countdown and the start second with its banner
+sleep 7       # the countdown and the start second with its banner
 press c
 press Right
 press a
@@ -72,7 +72,7 @@ sleep 0.5
 $IMPORT -window "$window" "$work/real-play.png"
 press space   # the finish dialog
 press Return  # confirmed
-sleep 10      # the scan: at most six lookups held a second each, 48 candidates
+sleep 12      # the scan: at most six lookups held a second each, 48 candidates
 $IMPORT -window "$window" "$work/real-results.png"
 
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended early: $(cat "$work/game.log")"
