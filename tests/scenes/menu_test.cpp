@@ -249,7 +249,11 @@ TEST(Menu, PlayItemsLeaveForTheSizeSelection) {
     ASSERT_EQ(m.run.exitCode, 0) << m.run.stderrText;
     EXPECT_EQ(EffectPlays(m.run, m.decide, k + 2, k + 2), 1);
     EXPECT_EQ(HighlightedItem(testkit::Shot(m.run, k + 1)), item);
-    EXPECT_EQ(HighlightedItem(testkit::Shot(m.run, k + 4)), -1) << "the menu is gone";
+    const auto next = testkit::Shot(m.run, k + 4);
+    EXPECT_EQ(HighlightedItem(next), -1) << "the menu is gone";
+    // The size selection sets no blending of its own: the menu left it opaque.
+    EXPECT_EQ(next.rgb(719, 479), kWhite);
+    EXPECT_EQ(next.rgb(220, 125), 0x757575u) << "the board panel";
     EXPECT_EQ(HandleLoaded(m.run, "graph-load", "MenuMap.png", k + 3), -2);
   }
 }

@@ -295,3 +295,67 @@ TEST(Settings, KnobsAndSwitchStandAtTheirValuesAndDamagedValuesAreDrawnWithinRan
 }
 
 }  // namespace
+
+namespace {
+
+// The settings rows drawn over the opaque parts of the dialog picture: the row under the
+// cursor opaque, the others at alpha 76; the knobs always opaque (left out here).
+TEST(Settings, RowsAwayFromTheCursorAreDrawnFaint) {
+  const auto sheet = testkit::LoadPng(AssetPath("MenuMap.png"));
+  const auto dialog = testkit::LoadPng(AssetPath("SetupDialog.png"));
+  SettingsRun s;
+  SaveFixture save;  // music 9, effects 7, windowed
+  s.Go(save, {{At(kOpen + 2), "DOWN"}, {At(kOpen + 4), "DOWN"}}, {kOpen + 1, kOpen + 3, kOpen + 5},
+       kOpen + 6);
+  ASSERT_EQ(s.run.exitCode, 0) << s.run.stderrText;
+
+  struct Layer {
+    int dx, dy, sx, sy, w, h;
+  };
+  struct RowArea {
+    std::vector<Layer> layers;  // drawn in this order at the row's blending
+    int knobX, knobY, knobSize;
+  };
+  const std::vector<RowArea> rows = {
+      {{{405, 162, 380, 344, 190, 12}, {405, 162, 380, 356, 19 * 9 + 2, 12}}, 405 + 19 * 9, 157, 22},
+      {{{405, 202, 380, 344, 190, 12}, {405, 202, 380, 356, 19 * 7 + 2, 12}}, 405 + 19 * 7, 197, 22},
+      {{{535, 244, 380, 320, 60, 24}}, 540, 247, 18}};
+
+  for (int cursor = 0; cursor < 3; ++cursor) {
+    const auto shot = testkit::Shot(s.run, kOpen + 1 + 2 * cursor);
+    for (int r = 0; r < 3; ++r) {
+      SCOPED_TRACE("cursor " + std::to_string(cursor) + " row " + std::to_string(r));
+      const int blend = r == cursor ? 255 : 76;
+      const Layer& area = rows[r].layers[0];
+      int compared = 0, bad = 0;
+      for (int y = area.dy; y < area.dy + area.h; ++y) {
+        for (int x = area.dx; x < area.dx + area.w; ++x) {
+          const RowArea& row = rows[r];
+          if (x >= row.knobX && x < row.knobX + row.knobSize && y >= row.knobY &&
+              y < row.knobY + row.knobSize)
+            continue;
+          const std::uint32_t under = dialog.at(x - 85, y - 40);
+          if ((under >> 24) != 255) continue;
+          std::uint32_t expected = under & 0xFFFFFF;
+          for (const Layer& l : row.layers)
+            if (x < l.dx + l.w) expected = Composite(expected, sheet.at(l.sx + x - l.dx, l.sy + y - l.dy), blend);
+          ++compared;
+          if (!Near(shot.rgb(x, y), expected, 2)) ++bad;
+        }
+      }
+      EXPECT_GT(compared, 400);
+      EXPECT_EQ(bad, 0);
+    }
+  }
+}
+
+TEST(Settings, EscReadsNoOtherKeyInItsFrame) {
+  SettingsRun s;
+  s.Go(SaveFixture{}, {{At(kOpen + 1), "ESC LEFT DOWN"}}, {}, kOpen + 3);
+  ASSERT_EQ(s.run.exitCode, 0) << s.run.stderrText;
+  EXPECT_EQ(EffectPlays(s.run, s.move, kOpen + 1, kOpen + 1), 0);
+  EXPECT_EQ(EffectPlays(s.run, s.decide, kOpen + 1, kOpen + 1), 1);
+  EXPECT_EQ(s.Saved(), testkit::DefaultSaveBytes());
+}
+
+}  // namespace
