@@ -310,7 +310,8 @@ TEST_F(Pictures, DigitsAndCountdownFiguresAreEachTheirOwn) {
 
 TEST_F(Pictures, BandLabelPutsEachSizeOverItsBox) {
   // The label is drawn at (30, 220); the boxes span window x 215-305, 305-395 and 395-485.
-  const Region& band = Find(PlayRegions(), "band label");
+  const auto regions = PlayRegions();
+  const Region& band = Find(regions, "band label");
   const int labelX = 30;
   for (int size = 4; size <= 6; ++size) {
     SCOPED_TRACE("size " + std::to_string(size));
