@@ -197,4 +197,43 @@ TEST(SizeSelect, LeavingWithEscAndComingBackStartsAgainAtSizeFour) {
   EXPECT_EQ(TimerValue(again), 60);
 }
 
+TEST(SizeSelect, TheNextGameStartsOnAnEmptyBoardWithTheCursorHome) {
+  // A 5 x 5 game with C A T S typed along its top row and finished through the dialog on
+  // play frame 101; scoring enters on the next pass and, with no word in the dictionary,
+  // ends its 100 candidates on frame 100. SPACE on results frame 102 leads to the logo,
+  // SPACE on the logo's frame 1 to the title 46 frames later, SPACE there to the menu,
+  // and SPACE on its frame 6 to the size selection again.
+  TempDir dir;
+  testkit::MakeDictionary(dir / "quorvid.db", {{"DOG", "a dog"}});
+  ScriptBuilder script(ToSizeSelect(true));
+  script.Keys(kSizeSelectFirst, "RIGHT").Keys(kSizeSelectFirst + 2, "SPACE");
+  const int play = kSizeSelectFirst + 3;  // the play scene's entry frame
+  script.Keys(play + 91, "C").Keys(play + 93, "RIGHT A").Keys(play + 95, "RIGHT T");
+  script.Keys(play + 97, "RIGHT S").Keys(play + 99, "SPACE").Keys(play + 101, "RETURN");
+  const int scoring = play + 102;
+  script.Keys(scoring + 102, "SPACE").Keys(scoring + 104, "SPACE");
+  script.Keys(scoring + 150, "SPACE").Keys(scoring + 157, "SPACE");
+  const int again = scoring + 158;
+  script.Shot(play + 106).Shot(again + 1);
+  RunOptions options;
+  options.script = script.str();
+  options.wantFrames = true;
+  options.closeAtPass = again + 2;
+  auto run = RunGame(dir.path(), options);
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  ASSERT_EQ(LoadPass(run, "GameMap.png", kSizeSelectFirst), again);
+
+  auto played = testkit::Shot(run, play + 106);
+  EXPECT_EQ(PanelSize(played), 5);
+  EXPECT_GT(MaskCount(LetterMask(played, 215, 120, 0)), 50) << "C in the top-left cell";
+
+  auto fresh = testkit::Shot(run, again + 1);
+  EXPECT_EQ(BandSize(fresh), 4);
+  EXPECT_EQ(PanelSize(fresh), 4);
+  EXPECT_EQ(TimerValue(fresh), 60);
+  EXPECT_TRUE(CellShows(fresh, 245, 150, 1)) << "the cursor back on the top-left cell";
+  for (int c = 0; c < 4; ++c)
+    EXPECT_EQ(MaskCount(LetterMask(fresh, 245 + 60 * c, 150, c == 0 ? 1 : 0)), 0) << c;
+}
+
 }  // namespace
