@@ -25,7 +25,9 @@ constexpr LetterKey kLetterKeys[26] = {
     {31, 19}, {20, 20}, {22, 21}, {47, 22}, {17, 23}, {45, 24}, {21, 25}, {44, 26},
 };
 
-bool Timed(const GameContext& context) { return context.status.mode == MODE_TIMED; }
+bool Timed(const GameContext& context) {
+  return context.status.mode == MODE_TIMED;
+}
 
 void MoveCursor(GameContext& context) {
   GameStatus& status = context.status;

@@ -14,9 +14,12 @@ constexpr int kLargestSize = 6;
 // The time limit in seconds that goes with a board size.
 int TimeLimitOf(int size) {
   switch (size) {
-    case 4: return 60;
-    case 5: return 90;
-    default: return 120;
+    case 4:
+      return 60;
+    case 5:
+      return 90;
+    default:
+      return 120;
   }
 }
 

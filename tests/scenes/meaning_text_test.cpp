@@ -46,7 +46,9 @@ std::set<int> FirstPlaces(int n) {
   return places;
 }
 
-std::u16string Hashes(int n) { return std::u16string(static_cast<size_t>(n), u'#'); }
+std::u16string Hashes(int n) {
+  return std::u16string(static_cast<size_t>(n), u'#');
+}
 
 TEST(MeaningText, OneUnitAPlaceTwelveALineCutAfterTheLimit) {
   const std::vector<MeaningCase> cases = {

@@ -57,7 +57,8 @@ void ExpectBanner(const testkit::Image& shot, const testkit::Image& under, int t
       for (int dy = -1; dy <= 1 && uniform; ++dy)
         for (int dx = -1; dx <= 1 && uniform; ++dx) {
           const int qx = sx + dx, qy = sy + dy;
-          if (qx < 286 || qx >= 692 || qy < 96 || qy >= 192 || sheet.at(qx, qy) != p) uniform = false;
+          if (qx < 286 || qx >= 692 || qy < 96 || qy >= 192 || sheet.at(qx, qy) != p)
+            uniform = false;
         }
       if (!uniform || (p >> 24) != 0xFF) continue;
       ++probes;

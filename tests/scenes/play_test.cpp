@@ -31,7 +31,8 @@ TEST(Play, ATimedGameOfSixtySecondsRunsOutAfterSixtyFiveAndHandsOverToScoring) {
   ScriptBuilder script(ToPlay(true));
   for (int frame : {5, 35, 65, kTimeUpFrame + 10, kTimeUpFrame + 91})
     script.Keys(PlayPass(frame), "ESC SPACE RETURN LEFT RIGHT UP DOWN A");
-  for (int frame : {1, 150, 151, 1920, 1921, kTimeUpFrame, kTimeUpFrame + 1}) script.Shot(PlayPass(frame));
+  for (int frame : {1, 150, 151, 1920, 1921, kTimeUpFrame, kTimeUpFrame + 1})
+    script.Shot(PlayPass(frame));
   RunOptions options;
   options.script = script.str();
   options.wantFrames = true;
@@ -98,10 +99,8 @@ TEST(Play, UntimedPlayHasNoTimeLimitAndEndsThroughTheDialog) {
 TEST(Play, TheDialogConfirmedInTheStartSecondEndsPlayBeforeTheTimerCounts) {
   TempDir dir;
   RunOptions options;
-  options.script = ScriptBuilder(ToPlay(true))
-                       .Keys(PlayPass(95), "SPACE")
-                       .Keys(PlayPass(97), "RETURN")
-                       .str();
+  options.script =
+      ScriptBuilder(ToPlay(true)).Keys(PlayPass(95), "SPACE").Keys(PlayPass(97), "RETURN").str();
   options.closeAtPass = PlayPass(100);
   auto run = RunGame(dir.path(), options);
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
@@ -117,11 +116,11 @@ struct KeyCase {
   const char* name;
   std::vector<std::pair<int, std::string>> keys;  // (play frame, keys)
   int shotFrame;  // the frame whose picture is checked: past the banner, which hides the board
-  int cursorX, cursorY;                           // -1: the board is hidden by the pause
-  std::map<std::pair<int, int>, char> letters;    // (row, column) -> letter; others empty
-  int moves, decides;                             // SE_MOVE and SE_DECIDE plays in play
-  int endFrame;                                   // the frame that leaves play; 0 for none
-  bool dialog;                                    // the dialog shows in the checked frame
+  int cursorX, cursorY;                         // -1: the board is hidden by the pause
+  std::map<std::pair<int, int>, char> letters;  // (row, column) -> letter; others empty
+  int moves, decides;                           // SE_MOVE and SE_DECIDE plays in play
+  int endFrame;                                 // the frame that leaves play; 0 for none
+  bool dialog;                                  // the dialog shows in the checked frame
 };
 
 // Letter shapes as one simple run types them: A, B, C and Q along the top row.
@@ -160,6 +159,7 @@ TEST(Play, KeyRules) {
       }
   }
 
+  // clang-format off
   const std::vector<KeyCase> cases = {
       {"no key acts during the countdown",
        {{5, "DOWN RIGHT A SPACE RETURN"}, {35, "ESC"}, {65, "DOWN RIGHT A SPACE RETURN"}},
@@ -200,6 +200,7 @@ TEST(Play, KeyRules) {
       {"while the dialog shows, arrows, letters and ESC do nothing",
        {{125, "SPACE"}, {127, "RIGHT DOWN A ESC"}}, 129, 0, 0, {}, 1, 0, 0, true},
   };
+  // clang-format on
 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -284,7 +285,8 @@ TEST(Play, TheTimeRunningOutHidesTheDialog) {
   options.closeAtPass = PlayPass(kScoringEntryFrame + 1);
   auto run = RunGame(dir.path(), options);
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-  EXPECT_TRUE(MatchSprite(testkit::Shot(run, PlayPass(1945)), 102, 157, 203, 273, 516, 166).Whole());
+  EXPECT_TRUE(
+      MatchSprite(testkit::Shot(run, PlayPass(1945)), 102, 157, 203, 273, 516, 166).Whole());
   auto up = testkit::Shot(run, PlayPass(1951));
   EXPECT_EQ(up.rgb(360, 50), kGray) << "no veil";
   EXPECT_TRUE(MatchSprite(up, 157, 205, 286, 0, 406, 96).Whole());

@@ -29,12 +29,16 @@ constexpr int kPlayEntry = 58;
 constexpr int kFirstKeyFrame = 91;
 constexpr int kRunningFrame = 121;
 
-inline int PlayPass(int frame) { return kPlayEntry + frame; }
+inline int PlayPass(int frame) {
+  return kPlayEntry + frame;
+}
 
 // The way from the logo to the size selection's first ordinary frame.
 inline std::string ToSizeSelect(bool timed) {
   std::ostringstream out;
-  out << "2 SPACE\n" << kTitleEntry << " SPACE\n" << kMenuKeys << (timed ? " SPACE\n" : " DOWN SPACE\n");
+  out << "2 SPACE\n"
+      << kTitleEntry << " SPACE\n"
+      << kMenuKeys << (timed ? " SPACE\n" : " DOWN SPACE\n");
   return out.str();
 }
 
@@ -145,7 +149,9 @@ constexpr std::uint32_t kGray = 0x757575;
 constexpr std::uint32_t kLightGray = 0xE0E0E0;
 constexpr std::uint32_t kLightBlue = 0x81D4FA;
 
-inline int Channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
+inline int Channel(std::uint32_t rgb, int shift) {
+  return static_cast<int>((rgb >> shift) & 0xFF);
+}
 
 inline bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
   for (int shift : {0, 8, 16})
@@ -196,7 +202,6 @@ inline bool CellShows(const testkit::Image& shot, int cellX, int cellY, int high
          MatchSprite(shot, cellX, cellY, sx, 0, 4, 50, false).Whole() &&
          MatchSprite(shot, cellX + 46, cellY, sx + 46, 0, 4, 50, false).Whole();
 }
-
 
 // The board size by the grey panel's top-left corner, which moves 25 pixels a size.
 inline int PanelSize(const testkit::Image& shot) {

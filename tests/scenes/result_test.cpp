@@ -26,7 +26,8 @@ void MakeUtf16Dictionary(const std::string& path,
   sqlite3_stmt* insert = nullptr;
   sqlite3_prepare_v2(db, "INSERT INTO list(word, meaning) VALUES(?1, ?2);", -1, &insert, nullptr);
   for (const auto& [word, meaning] : rows) {
-    sqlite3_bind_text16(insert, 1, word.data(), static_cast<int>(word.size() * 2), SQLITE_TRANSIENT);
+    sqlite3_bind_text16(insert, 1, word.data(), static_cast<int>(word.size() * 2),
+                        SQLITE_TRANSIENT);
     sqlite3_bind_text16(insert, 2, meaning.data(), static_cast<int>(meaning.size() * 2),
                         SQLITE_TRANSIENT);
     ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
@@ -36,13 +37,17 @@ void MakeUtf16Dictionary(const std::string& path,
   sqlite3_close(db);
 }
 
-std::u16string Hashes(int n) { return std::u16string(static_cast<size_t>(n), u'#'); }
+std::u16string Hashes(int n) {
+  return std::u16string(static_cast<size_t>(n), u'#');
+}
 
 // Typing C A T S into the top row of a timed 4 x 4 board and confirming the finish: the
 // letters go in at play frames 91-97, SPACE and RETURN at 99 and 101, so scoring's entry
 // frame is play frame 102.
 constexpr int kScoringEntry = kPlayEntry + 102;
-inline int ScoringPass(int frame) { return kScoringEntry + frame; }
+inline int ScoringPass(int frame) {
+  return kScoringEntry + frame;
+}
 
 std::string TypedGame(const std::vector<std::string>& letters, bool timed = true) {
   ScriptBuilder script(ToPlay(timed));
@@ -53,8 +58,12 @@ std::string TypedGame(const std::vector<std::string>& letters, bool timed = true
 }
 
 // The scoring screen's cells: the board at x offset -135.
-int CellX(int column) { return 110 + 60 * column; }
-int CellY(int row) { return 150 + 60 * row; }
+int CellX(int column) {
+  return 110 + 60 * column;
+}
+int CellY(int row) {
+  return 150 + 60 * row;
+}
 
 // The highlight each cell of the 4 x 4 board shows, row by row ("2220" ...); '?' when none.
 std::string Highlights(const testkit::Image& shot) {
@@ -96,7 +105,9 @@ int WordRight(const testkit::Image& shot) {
   return 0;
 }
 
-bool Badge(const testkit::Image& shot) { return MatchSprite(shot, 550, 155, 150, 240, 150, 32).Whole(); }
+bool Badge(const testkit::Image& shot) {
+  return MatchSprite(shot, 550, 155, 150, 240, 150, 32).Whole();
+}
 
 // The first game of a fresh save: CAT (13 units of meaning), CATS (109) and AT (a line
 // break and a lone surrogate) are found, CA, ATS and TS are not.
@@ -110,7 +121,8 @@ class TypedGameTest : public ::testing::Test {
     // then one candidate a frame: the 48th and last on frame 134, the results from 135.
     ScriptBuilder script(TypedGame({"C", "A", "T", "S"}));
     const int r = ScoringPass(135);
-    script.Keys(r + 2, "LEFT RIGHT")  // page 0: only RIGHT moves
+    script
+        .Keys(r + 2, "LEFT RIGHT")  // page 0: only RIGHT moves
         .Keys(r + 5, "RIGHT")
         .Keys(r + 8, "RIGHT")        // the last page: nothing
         .Keys(r + 10, "LEFT RIGHT")  // the last page: both move
@@ -147,8 +159,8 @@ TEST_F(TypedGameTest, TheScanFindsTheWordsOnItsTimelineAndStoresTheBest) {
   auto save = testkit::ReadBytes(dir_->path() + "/savedata");
   ASSERT_EQ(save.size(), 128u);
   auto expected = testkit::DefaultSaveBytes();
-  expected[4 * 6] = 3;   // words ever found
-  expected[4 * 7] = 3;   // best combo
+  expected[4 * 6] = 3;     // words ever found
+  expected[4 * 7] = 3;     // best combo
   expected[4 * 16] = 170;  // timed, 4 x 4: 30 + 80 + 60
   EXPECT_EQ(save, expected);
 }
@@ -257,7 +269,8 @@ TEST(Result, NoWordFoundShowsAnEmptyFirstPageAndTheScoreZero) {
   TempDir dir;
   // 48 candidates, no hit: the last on frame 48, the results from 49.
   std::ostringstream keys;
-  keys << ScoringPass(52) << " LEFT\n" << ScoringPass(54) << " RIGHT\n"
+  keys << ScoringPass(52) << " LEFT\n"
+       << ScoringPass(54) << " RIGHT\n"
        << ScoringPass(56) << " LEFT RIGHT\n";
   auto run = ScoreGame(dir, {"C", "A"}, {{"DOG", "a dog"}}, keys.str(), {1, 48, 50, 58}, 60);
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
@@ -285,7 +298,8 @@ TEST(Result, OneWordLeavesLeftAndRightSilentAndPassedOverCandidatesShowTheStreak
   // so the combo stays 1: frames 31 and 32 build "AT" of (0,2) and (0,3), 33 "T", 35
   // nothing. The last candidate is on frame 77, the results from 78.
   std::ostringstream keys;
-  keys << ScoringPass(80) << " LEFT\n" << ScoringPass(82) << " RIGHT\n"
+  keys << ScoringPass(80) << " LEFT\n"
+       << ScoringPass(82) << " RIGHT\n"
        << ScoringPass(84) << " LEFT RIGHT\n";
   auto run = ScoreGame(dir, {"A", "T"}, {{"AT", "at"}}, keys.str(), {31, 33, 35, 79, 86}, 88);
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
@@ -328,7 +342,8 @@ TEST(Result, AScoreBelowTheStoredBestShowsNoBadgeAndWritesNothing) {
   const testkit::Image& sheet = Sheet();
   bool differ = false;
   for (int y = 0; y < 32 && !differ; ++y)
-    for (int x = 0; x < 150 && !differ; ++x) differ = sheet.at(x, 240 + y) != sheet.at(150 + x, 240 + y);
+    for (int x = 0; x < 150 && !differ; ++x)
+      differ = sheet.at(x, 240 + y) != sheet.at(150 + x, 240 + y);
   ASSERT_TRUE(differ) << "the plate and the badge look different";
   for (int frame : {1, 78}) {
     auto shot = testkit::Shot(run, ScoringPass(frame));

@@ -55,9 +55,9 @@ std::vector<std::string> Names(const testkit::GameRun& run, const std::string& k
 
 TEST(Session, AWholeSessionFromTheLogoToEsc) {
   TempDir dir;
-  testkit::MakeDictionary(dir / "quorvid.db", {{"CAT", "a small animal"},
-                                               {"CATS", "more than one cat"},
-                                               {"AT", "in a place"}});
+  testkit::MakeDictionary(
+      dir / "quorvid.db",
+      {{"CAT", "a small animal"}, {"CATS", "more than one cat"}, {"AT", "in a place"}});
   RunOptions options;
   options.script = SessionScript();
   auto run = RunGame(dir.path(), options);
@@ -73,39 +73,40 @@ TEST(Session, AWholeSessionFromTheLogoToEsc) {
       pictures.push_back({testkit::PassOf(line), BaseName(path)});
   }
   const std::vector<std::pair<int, std::string>> expectedPictures = {
-      {1, "Tolvane.png"},          {kTitle, "Title.png"},      {kMenu, "MenuMap.png"},
-      {kMenuKeys + 6, "SetupDialog.png"}, {kSizeSelect, "GameMap.png"}, {kLogo, "Tolvane.png"},
+      {1, "Tolvane.png"},           {kTitle, "Title.png"},
+      {kMenu, "MenuMap.png"},       {kMenuKeys + 6, "SetupDialog.png"},
+      {kSizeSelect, "GameMap.png"}, {kLogo, "Tolvane.png"},
       {kTitleAgain, "Title.png"},
   };
   EXPECT_EQ(pictures, expectedPictures);
 
-  const std::vector<std::string> loops = {"0.mp3", "1.mp3", "12.mp3", "11.mp3",
+  const std::vector<std::string> loops = {"0.mp3",  "1.mp3", "12.mp3", "11.mp3",
                                           "20.mp3", "0.mp3", "1.mp3"};
   EXPECT_EQ(Names(run, "play", "loop"), loops);
 
-  std::vector<std::string> effects = {kDecide};                   // SPACE on the title
-  for (int i = 0; i < 3; ++i) effects.push_back(kMove);           // DOWN to the settings
-  effects.push_back(kDecide);                                     // open them
-  for (int i = 0; i < 3; ++i) effects.push_back(kMove);           // LEFT, DOWN, LEFT
-  effects.push_back(kDecide);                                     // ESC closes and saves
-  for (int i = 0; i < 3; ++i) effects.push_back(kMove);           // UP to timed play
-  effects.push_back(kDecide);                                     // SPACE
-  effects.push_back(kDecide);                                     // SPACE on the size
-  for (int i = 0; i < 3; ++i) effects.push_back(kCount);          // the countdown
+  std::vector<std::string> effects = {kDecide};           // SPACE on the title
+  for (int i = 0; i < 3; ++i) effects.push_back(kMove);   // DOWN to the settings
+  effects.push_back(kDecide);                             // open them
+  for (int i = 0; i < 3; ++i) effects.push_back(kMove);   // LEFT, DOWN, LEFT
+  effects.push_back(kDecide);                             // ESC closes and saves
+  for (int i = 0; i < 3; ++i) effects.push_back(kMove);   // UP to timed play
+  effects.push_back(kDecide);                             // SPACE
+  effects.push_back(kDecide);                             // SPACE on the size
+  for (int i = 0; i < 3; ++i) effects.push_back(kCount);  // the countdown
   effects.push_back(kStart);
-  effects.push_back(kDecide);                                     // C
-  for (int i = 0; i < 3; ++i) {                                   // RIGHT A, RIGHT T, RIGHT S
+  effects.push_back(kDecide);    // C
+  for (int i = 0; i < 3; ++i) {  // RIGHT A, RIGHT T, RIGHT S
     effects.push_back(kMove);
     effects.push_back(kDecide);
   }
-  for (int i = 0; i < 10; ++i) effects.push_back(kCount);         // the last ten seconds
+  for (int i = 0; i < 10; ++i) effects.push_back(kCount);  // the last ten seconds
   effects.push_back(kTimeUp);
-  for (int i = 0; i < 3; ++i) effects.push_back(kWordFound);      // CAT, CATS, AT
+  for (int i = 0; i < 3; ++i) effects.push_back(kWordFound);  // CAT, CATS, AT
   effects.push_back(kScoringDone);
-  effects.push_back(kMove);                                       // the pages
+  effects.push_back(kMove);  // the pages
   effects.push_back(kMove);
-  effects.push_back(kDecide);                                     // SPACE to the logo
-  effects.push_back(kDecide);                                     // ESC on the title
+  effects.push_back(kDecide);  // SPACE to the logo
+  effects.push_back(kDecide);  // ESC on the title
   EXPECT_EQ(Names(run, "play", "once"), effects);
 
   EXPECT_EQ(PassesOf(run, "play", kScoringDone), std::vector<int>{kResults - 1});

@@ -88,7 +88,8 @@ TEST(SizeSelect, LeftAndRightChooseTheSizeWithinFourToSix) {
 TEST(SizeSelect, TheEntryResetsAndTheFirstFrameShowsTheEmptyBoardWithItsCursor) {
   TempDir dir;
   RunOptions options;
-  options.script = ScriptBuilder(ToSizeSelect(false)).Shot(kSizeSelectEntry).Shot(kSizeSelectFirst).str();
+  options.script =
+      ScriptBuilder(ToSizeSelect(false)).Shot(kSizeSelectEntry).Shot(kSizeSelectFirst).str();
   options.wantFrames = true;
   options.closeAtPass = kSizeSelectFirst + 1;
   auto run = RunGame(dir.path(), options);
@@ -111,7 +112,8 @@ TEST(SizeSelect, TheEntryResetsAndTheFirstFrameShowsTheEmptyBoardWithItsCursor) 
   // No letter in the cells that the band leaves visible.
   for (int r : {0, 2, 3})
     for (int c = 0; c < 4; ++c)
-      EXPECT_EQ(MaskCount(LetterMask(first, 245 + 60 * c, 150 + 60 * r, r == 0 && c == 0 ? 1 : 0)), 0)
+      EXPECT_EQ(MaskCount(LetterMask(first, 245 + 60 * c, 150 + 60 * r, r == 0 && c == 0 ? 1 : 0)),
+                0)
           << "cell " << r << "," << c;
   EXPECT_TRUE(MatchSprite(first, 30, 220, 0, 190, 440, 40).Whole()) << "the band label";
   EXPECT_EQ(first.rgb(600, 211), kLightBlue) << "the band's upper line";
