@@ -72,11 +72,36 @@ void LeaveFullScreen(Window& w) {
   SDL_SetWindowSize(w.window, w.width, w.height);
 }
 
-int OpenWindow(Window& w) {
+// SDL falls back to a window nobody sees when there is no display; the game then would
+// run unseen, so that counts as no window unless SDL_VIDEODRIVER asked for it.
+int InitVideo() {
+  auto set = [](const char* name) {
+    const char* value = SDL_getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  const bool chosen = set("SDL_VIDEODRIVER");
+  const bool x11 = set("DISPLAY");
+  const bool wayland = set("WAYLAND_DISPLAY");
+  // Only the kind of display there is, so that a failure says why in one line.
+  if (!chosen && x11 != wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
+  if (!chosen && !x11 && !wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");  // a console
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "cannot open the game window: %s\n", SDL_GetError());
+    std::fprintf(stderr, "cannot open the game window: %s%s\n",
+                 x11 || wayland || chosen ? "" : "no display (DISPLAY is not set), ",
+                 SDL_GetError());
     return -1;
   }
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if (!chosen && (driver == "offscreen" || driver == "dummy")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    std::fprintf(stderr, "cannot open the game window: no display can be reached\n");
+    return -1;
+  }
+  return 0;
+}
+
+int OpenWindow(Window& w) {
+  if (InitVideo() != 0) return -1;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   w.window = SDL_CreateWindow(w.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               w.width, w.height, SDL_WINDOW_HIDDEN);

@@ -124,6 +124,23 @@ TEST(HeadlessScript, FailedInitIsExitCode255WithOneLineOnStderr) {
   EXPECT_FALSE(testkit::FileExists(dir / "savedata"));
 }
 
+TEST(KitInit, NoDisplayMeansExitCode255WithTheReasonInOneLine) {
+  const std::map<std::string, std::string> envs[] = {
+      {{"KIT_BACKEND", "sdl"}, {"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", ":9999"}},
+      {{"KIT_BACKEND", "sdl"}, {"DISPLAY", ":9999"}, {"WAYLAND_DISPLAY", ""}},
+  };
+  for (const auto& env : envs) {
+    testkit::TempDir dir;
+    testkit::RunOptions options;
+    options.env = env;
+    testkit::GameRun run = testkit::RunGame(dir.path(), options);
+    EXPECT_EQ(run.exitCode, 255) << run.stderrText;
+    EXPECT_EQ(run.stderrText.rfind("cannot open the game window: ", 0), 0u) << run.stderrText;
+    EXPECT_EQ(run.stderrText.find('\n'), run.stderrText.size() - 1) << run.stderrText;
+    EXPECT_FALSE(testkit::FileExists(dir / "savedata"));
+  }
+}
+
 // ---- the kit in a fresh process ---------------------------------------------------------
 // The kit reads its settings once per process, so each case runs in a fresh copy of this
 // program with its own environment. The child reports what went wrong on stderr.
