@@ -25,9 +25,6 @@ constexpr int kMenuKeys = 55;
 constexpr int kSizeSelectEntry = 56;
 constexpr int kSizeSelectFirst = 57;
 constexpr int kPlayEntry = 58;
-// Play's frame f after its entry frame is pass kPlayEntry + f; keys count from frame 91.
-constexpr int kFirstKeyFrame = 91;
-constexpr int kRunningFrame = 121;
 
 inline int PlayPass(int frame) {
   return kPlayEntry + frame;
@@ -146,7 +143,6 @@ inline const testkit::Image& Sheet() {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kGray = 0x757575;
-constexpr std::uint32_t kLightGray = 0xE0E0E0;
 constexpr std::uint32_t kLightBlue = 0x81D4FA;
 
 inline int Channel(std::uint32_t rgb, int shift) {
