@@ -26,6 +26,7 @@ constexpr int kSizeSelectEntry = 56;
 constexpr int kSizeSelectFirst = 57;
 constexpr int kPlayEntry = 58;
 
+// The pass of play's frame f after its entry frame; keys count from frame 91.
 inline int PlayPass(int frame) {
   return kPlayEntry + frame;
 }
