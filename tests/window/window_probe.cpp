@@ -2,8 +2,10 @@
 // until its window is closed, and tells on stdout when a watched key is first seen down.
 // The picture changes once SPACE and A have both been seen, so a screenshot shows that
 // the keys reached the program. The same program runs on the headless backend, whose
-// shot is the reference for the real window.
+// shot is the reference for the real window. With the argument "fullscreen" it switches to
+// full screen right after initialisation, as the game does for its saved setting.
 #include <cstdio>
+#include <cstring>
 
 #include "kit/kit.h"
 
@@ -34,12 +36,15 @@ void DrawPicture(int sheet, bool keysSeen) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const bool fullScreen = argc > 1 && std::strcmp(argv[1], "fullscreen") == 0;
   ChangeWindowMode(TRUE);
+  SetFullScreenResolutionMode(1);
   SetMainWindowText(u"kit window probe");
   SetWindowSize(720, 480);
   SetGraphMode(720, 480, 32, 60);
   if (DxLib_Init() != 0) return 1;
+  if (fullScreen) ChangeWindowMode(FALSE);
 
   const int sheet = MakeScreen(200, 120, FALSE);
   SetDrawScreen(sheet);

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Runs inside xvfb-run, on a 1024 x 768 screen that offers no 720 x 480 mode. With a window
+# manager (openbox) the probe switches to full screen: its window covers the screen, and
+# the picture is letterboxed: scaled by nearest neighbour to the full width, centred, with
+# black bands above and below.
+# Usage: fullscreen_test.sh WINDOW_PROBE
+set -euo pipefail
+
+probe=$1
+work=$(mktemp -d /tmp/kit-fullscreen-XXXXXX)
+pid=""
+wm=""
+cleanup() {
+  for p in "$pid" "$wm"; do
+    if [ -n "$p" ]; then
+      kill "$p" 2>/dev/null || true
+      wait "$p" 2>/dev/null || true
+    fi
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/probe.err" ] && sed 's/^/probe: /' "$work/probe.err" >&2
+  exit 1
+}
+
+mkdir -p "$work/frames"
+printf '8 shot\n9 close\n' >"$work/script.txt"
+KIT_BACKEND=headless KIT_SCRIPT="$work/script.txt" KIT_FRAMES="$work/frames" \
+  timeout 30 "$probe" fullscreen >/dev/null 2>"$work/headless.err" ||
+  fail "headless run failed: $(cat "$work/headless.err")"
+
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm=$!
+for _ in $(seq 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+SDL_AUDIODRIVER=dummy "$probe" fullscreen >"$work/probe.out" 2>"$work/probe.err" &
+pid=$!
+# The window is full screen once it covers the whole screen.
+window=""
+geometry=""
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || fail "the probe ended early"
+  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
+  if [ -n "$window" ]; then
+    geometry=$(xwininfo -id "$window" 2>/dev/null |
+      awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+           /Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h "+" x "+" y}')
+    [ "$geometry" = "1024x768+0+0" ] && break
+  fi
+  sleep 0.1
+done
+[ "$geometry" = "1024x768+0+0" ] || fail "the window is ${geometry:-not there}, not the whole screen"
+
+# 720 x 480 scaled by 1024 / 720 is 1024 x 682, centred: 43 black rows above, 43 below.
+/usr/bin/convert "$work/frames/8.png" -filter point -resize '1024x682!' "$work/expected.png"
+ok=""
+for _ in $(seq 5); do
+  sleep 0.3
+  /usr/bin/import -window root "$work/screen.png" 2>/dev/null || continue
+  /usr/bin/convert "$work/screen.png" -crop 1024x43+0+0 +repage "$work/top.png"
+  /usr/bin/convert "$work/screen.png" -crop 1024x43+0+725 +repage "$work/bottom.png"
+  /usr/bin/convert "$work/screen.png" -crop 1024x682+0+43 +repage "$work/picture.png"
+  top=$(/usr/bin/convert "$work/top.png" -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)
+  bottom=$(/usr/bin/convert "$work/bottom.png" -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)
+  # Nearest scaling may pick the neighbouring source pixel at some edges; content is alike.
+  differing=$(/usr/bin/compare -metric AE -fuzz 3% "$work/picture.png" "$work/expected.png" \
+    null: 2>&1 || true)
+  echo "bands: top $top, bottom $bottom; picture pixels differing: $differing of 698368"
+  if [ "$top" = "0" ] && [ "$bottom" = "0" ] && [[ "$differing" =~ ^[0-9]+$ ]] &&
+    [ "$differing" -le 3500 ]; then
+    ok=1
+    break
+  fi
+done
+[ -n "$ok" ] || fail "the full-screen picture is not the letterboxed frame"
+
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+pid=""
+[ "$status" -eq 0 ] || fail "the probe exited with $status"
+echo "PASS"
