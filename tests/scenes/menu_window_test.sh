@@ -63,7 +63,7 @@ kill -TERM "$game_pid"
 status=0
 wait "$game_pid" || status=$?
 game_pid=""
-[ "$status" -eq 0 ] || fail "the game exited with $status"
+[ "$status" -eq 0 ] || fail "the game exited with $status: $(tail -n 20 "$work/game.log")"
 
 # The same menu frame from the headless backend.
 mkdir -p "$work/frames"
