@@ -7,18 +7,18 @@
 namespace kit {
 namespace {
 
-struct Spec {
+struct Conversion {
   bool left = false, zero = false, plus = false, space = false;
   int width = 0;
   int precision = -1;  // -1: none given
   int longs = 0;       // number of 'l' modifiers
 };
 
-void Pad(std::u16string& out, const std::u16string& body, const Spec& spec, char16_t fill) {
-  const int padding = spec.width - static_cast<int>(body.size());
+void Pad(std::u16string& out, const std::u16string& body, const Conversion& conv, char16_t fill) {
+  const int padding = conv.width - static_cast<int>(body.size());
   if (padding <= 0) {
     out += body;
-  } else if (spec.left) {
+  } else if (conv.left) {
     out += body;
     out.append(static_cast<size_t>(padding), u' ');
   } else {
@@ -27,7 +27,7 @@ void Pad(std::u16string& out, const std::u16string& body, const Spec& spec, char
   }
 }
 
-void Integer(std::u16string& out, const Spec& spec, bool negative, std::uint64_t magnitude,
+void Integer(std::u16string& out, const Conversion& conv, bool negative, std::uint64_t magnitude,
              unsigned base, bool upper) {
   const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
   std::u16string number;
@@ -36,23 +36,23 @@ void Integer(std::u16string& out, const Spec& spec, bool negative, std::uint64_t
     magnitude /= base;
   }
   // The C rule: precision 0 prints nothing for 0; otherwise the minimum digit count.
-  const int minDigits = spec.precision < 0 ? 1 : spec.precision;
+  const int minDigits = conv.precision < 0 ? 1 : conv.precision;
   if (static_cast<int>(number.size()) < minDigits)
     number.insert(0, static_cast<size_t>(minDigits) - number.size(), u'0');
   std::u16string sign;
   if (negative) {
     sign = u"-";
-  } else if (spec.plus) {
+  } else if (conv.plus) {
     sign = u"+";
-  } else if (spec.space) {
+  } else if (conv.space) {
     sign = u" ";
   }
-  if (spec.zero && !spec.left && spec.precision < 0) {
+  if (conv.zero && !conv.left && conv.precision < 0) {
     // Zeros go between the sign and the digits.
-    const int zeros = spec.width - static_cast<int>(sign.size() + number.size());
+    const int zeros = conv.width - static_cast<int>(sign.size() + number.size());
     if (zeros > 0) number.insert(0, static_cast<size_t>(zeros), u'0');
   }
-  Pad(out, sign + number, spec, u' ');
+  Pad(out, sign + number, conv, u' ');
 }
 
 int ReadNumber(const char16_t*& p) {
@@ -83,41 +83,41 @@ std::u16string FormatText(const char16_t* format, va_list args) {
       ++p;
       continue;
     }
-    Spec spec;
+    Conversion conv;
     for (;; ++p) {
       if (*p == u'-')
-        spec.left = true;
+        conv.left = true;
       else if (*p == u'0')
-        spec.zero = true;
+        conv.zero = true;
       else if (*p == u'+')
-        spec.plus = true;
+        conv.plus = true;
       else if (*p == u' ')
-        spec.space = true;
+        conv.space = true;
       else
         break;
     }
     if (*p == u'*') {
-      spec.width = va_arg(ap, int);
-      if (spec.width < 0) {
-        spec.left = true;
-        spec.width = spec.width == INT32_MIN ? 0 : -spec.width;
+      conv.width = va_arg(ap, int);
+      if (conv.width < 0) {
+        conv.left = true;
+        conv.width = conv.width == INT32_MIN ? 0 : -conv.width;
       }
       ++p;
     } else {
-      spec.width = ReadNumber(p);
+      conv.width = ReadNumber(p);
     }
     if (*p == u'.') {
       ++p;
       if (*p == u'*') {
-        spec.precision = va_arg(ap, int);
-        if (spec.precision < 0) spec.precision = -1;
+        conv.precision = va_arg(ap, int);
+        if (conv.precision < 0) conv.precision = -1;
         ++p;
       } else {
-        spec.precision = ReadNumber(p);
+        conv.precision = ReadNumber(p);
       }
     }
     while (*p == u'l') {
-      ++spec.longs;
+      ++conv.longs;
       ++p;
     }
     if (*p == u'h') {
@@ -127,35 +127,35 @@ std::u16string FormatText(const char16_t* format, va_list args) {
     switch (conversion) {
       case u'd':
       case u'i': {
-        long long value = spec.longs >= 2   ? va_arg(ap, long long)
-                          : spec.longs == 1 ? va_arg(ap, long)
+        long long value = conv.longs >= 2   ? va_arg(ap, long long)
+                          : conv.longs == 1 ? va_arg(ap, long)
                                             : va_arg(ap, int);
         const bool negative = value < 0;
         const std::uint64_t magnitude =
             negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-        Integer(out, spec, negative, magnitude, 10, false);
+        Integer(out, conv, negative, magnitude, 10, false);
         break;
       }
       case u'u':
       case u'x':
       case u'X': {
-        unsigned long long value = spec.longs >= 2   ? va_arg(ap, unsigned long long)
-                                   : spec.longs == 1 ? va_arg(ap, unsigned long)
+        unsigned long long value = conv.longs >= 2   ? va_arg(ap, unsigned long long)
+                                   : conv.longs == 1 ? va_arg(ap, unsigned long)
                                                      : va_arg(ap, unsigned int);
-        Integer(out, spec, false, value, conversion == u'u' ? 10 : 16, conversion == u'X');
+        Integer(out, conv, false, value, conversion == u'u' ? 10 : 16, conversion == u'X');
         break;
       }
       case u'c': {
         const auto unit = static_cast<char16_t>(va_arg(ap, int));
-        Pad(out, std::u16string(1, unit), spec, u' ');
+        Pad(out, std::u16string(1, unit), conv, u' ');
         break;
       }
       case u's': {
         const char16_t* text = va_arg(ap, const char16_t*);
         std::u16string body = text ? std::u16string(text) : std::u16string(u"(null)");
-        if (spec.precision >= 0 && body.size() > static_cast<size_t>(spec.precision))
-          body.resize(static_cast<size_t>(spec.precision));
-        Pad(out, body, spec, u' ');
+        if (conv.precision >= 0 && body.size() > static_cast<size_t>(conv.precision))
+          body.resize(static_cast<size_t>(conv.precision));
+        Pad(out, body, conv, u' ');
         break;
       }
       default:
