@@ -73,13 +73,13 @@ int StepPercentile99(const Decoded& d, int channel) {
 }
 
 // What the file itself says about its format (the mixer converts on loading).
-SDL_AudioSpec FileSpec(const std::string& path) {
-  SDL_AudioSpec spec{};
+SDL_AudioSpec FileFormat(const std::string& path) {
+  SDL_AudioSpec format{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) return SDL_AudioSpec{};
+  if (SDL_LoadWAV(path.c_str(), &format, &buffer, &length) == nullptr) return SDL_AudioSpec{};
   SDL_FreeWAV(buffer);
-  return spec;
+  return format;
 }
 
 // LAME's info tag in the first frame of an MP3: frame count, encoder delay and padding.
@@ -139,9 +139,9 @@ TEST_F(AudioData, EffectsAreShortCleanSixteenBitSounds) {
   for (const Effect& e : kEffects) {
     SCOPED_TRACE(std::string(e.file) + " (" + e.role + ")");
     const std::string path = kVoiceDir + e.file;
-    const SDL_AudioSpec spec = FileSpec(path);
-    EXPECT_EQ(spec.freq, kRate);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    const SDL_AudioSpec format = FileFormat(path);
+    EXPECT_EQ(format.freq, kRate);
+    EXPECT_EQ(format.format, AUDIO_S16LSB);
 
     const Decoded d = Decode(path);
     ASSERT_TRUE(d.loaded) << Mix_GetError();
