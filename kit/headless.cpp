@@ -123,8 +123,8 @@ void ReadScript(const char* path, Settings& s) {
 
 int ScriptKeyCode(const std::string& name) {
   static const std::map<std::string, int> named = {
-      {"ESC", 0x01}, {"RETURN", 0x1C}, {"SPACE", 0x39}, {"UP", 0xC8},
-      {"LEFT", 0xCB}, {"RIGHT", 0xCD}, {"DOWN", 0xD0},
+      {"ESC", 0x01},  {"RETURN", 0x1C}, {"SPACE", 0x39}, {"UP", 0xC8},
+      {"LEFT", 0xCB}, {"RIGHT", 0xCD},  {"DOWN", 0xD0},
   };
   // The letters' scan codes, A to Z.
   static const int letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
@@ -177,8 +177,7 @@ Script ParseScript(const std::string& text, bool framesSet) {
       for (size_t i = 1; i < tokens.size(); ++i) {
         const int code = ScriptKeyCode(tokens[i]);
         if (code == 0) {
-          fail("unknown key \"" + tokens[i] +
-               "\" (keys: ESC RETURN SPACE UP DOWN LEFT RIGHT A-Z)");
+          fail("unknown key \"" + tokens[i] + "\" (keys: ESC RETURN SPACE UP DOWN LEFT RIGHT A-Z)");
           return script;
         }
         step.keys.push_back(code);
@@ -225,7 +224,9 @@ bool Headless() {
   return S().headless;
 }
 
-int CurrentPass() { return R().pass; }
+int CurrentPass() {
+  return R().pass;
+}
 
 void Event(const std::string& text) {
   EnsureSettings();
@@ -234,7 +235,9 @@ void Event(const std::string& text) {
   std::fflush(S().events);  // a test may read it while the game still runs, or after a crash
 }
 
-bool HeadlessClosedAt(int pass) { return pass >= S().closeAt; }
+bool HeadlessClosedAt(int pass) {
+  return pass >= S().closeAt;
+}
 
 std::bitset<256> HeadlessKeysAt(int pass) {
   auto it = S().keysByPass.find(pass);
@@ -270,7 +273,9 @@ void BeginPass() {
   R().flipsInPass = 0;
 }
 
-int FlipsInPass() { return R().flipsInPass; }
+int FlipsInPass() {
+  return R().flipsInPass;
+}
 
 void CountFlip() {
   ++R().flipsInPass;
@@ -292,16 +297,20 @@ bool FailFlipNow() {
   return r.pass == n - 1 && r.flipsInPass == 1;
 }
 
-bool FailClearNow() { return S().failClear != 0 && R().pass == S().failClear; }
+bool FailClearNow() {
+  return S().failClear != 0 && R().pass == S().failClear;
+}
 
 std::int64_t VirtualNow() {
   const Settings& s = S();
   const Run& r = R();
   const std::int64_t flipTime = s.refreshHz == 0 ? 0 : r.flips * 1000 / s.refreshHz;
-  return static_cast<std::int64_t>(
-      static_cast<std::uint64_t>(s.clockStart + flipTime + r.slept) & 0x7FFFFFFFu);
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(s.clockStart + flipTime + r.slept) &
+                                   0x7FFFFFFFu);
 }
 
-void VirtualSleep(unsigned long milliseconds) { R().slept += static_cast<std::int64_t>(milliseconds); }
+void VirtualSleep(unsigned long milliseconds) {
+  R().slept += static_cast<std::int64_t>(milliseconds);
+}
 
 }  // namespace kit

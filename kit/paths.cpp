@@ -49,7 +49,9 @@ std::string Utf8(const char16_t* text, int length) {
   return out;
 }
 
-std::string Utf8(const char16_t* text) { return Utf8(text, -1); }
+std::string Utf8(const char16_t* text) {
+  return Utf8(text, -1);
+}
 
 std::string GamePath(const char16_t* path) {
   std::string out = Utf8(path);

@@ -12,10 +12,10 @@ namespace kit {
 // One instruction of a key script, after parsing.
 struct ScriptStep {
   enum Kind { kKeys, kShot, kClose } kind = kKeys;
-  int from = 0;            // first pass, >= 1
-  int to = 0;              // last pass, inclusive
-  std::vector<int> keys;   // kit key codes, for kKeys
-  int line = 0;            // the line of the script it came from
+  int from = 0;           // first pass, >= 1
+  int to = 0;             // last pass, inclusive
+  std::vector<int> keys;  // kit key codes, for kKeys
+  int line = 0;           // the line of the script it came from
 };
 
 // A parsed key script. error is empty on success, else it names the line.
@@ -42,12 +42,12 @@ std::bitset<256> HeadlessKeysAt(int pass);
 void HeadlessMaybeShot(int pass, const std::vector<std::uint32_t>& picture);
 
 // Pass bookkeeping shared by both backends (headless.cpp).
-void BeginPass();          // ProcessMessage: the next pass starts
-int FlipsInPass();         // flips made since the current pass began
-void CountFlip();          // a successful flip; advances the virtual clock
-bool FailInit();           // KIT_FAIL=init
-bool FailFlipNow();        // KIT_FAIL=flip:N and this flip is the loop test before pass N
-bool FailClearNow();       // KIT_FAIL=clear:N and this is pass N
+void BeginPass();     // ProcessMessage: the next pass starts
+int FlipsInPass();    // flips made since the current pass began
+void CountFlip();     // a successful flip; advances the virtual clock
+bool FailInit();      // KIT_FAIL=init
+bool FailFlipNow();   // KIT_FAIL=flip:N and this flip is the loop test before pass N
+bool FailClearNow();  // KIT_FAIL=clear:N and this is pass N
 
 // The virtual clock (headless): KIT_CLOCK_START + flips * 1000 / R + slept ms.
 std::int64_t VirtualNow();

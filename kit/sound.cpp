@@ -24,7 +24,7 @@ struct Sound {
   std::string path;
   Mix_Chunk* chunk = nullptr;  // nullptr when there is no mixer: the sound stays silent
   int firstChannel = 0;
-  int next = 0;            // the channel (0-2) the next play takes
+  int next = 0;  // the channel (0-2) the next play takes
   int volume = MIX_MAX_VOLUME;
 };
 

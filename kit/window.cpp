@@ -17,10 +17,10 @@ namespace {
 struct Window {
   bool initialised = false;
   bool closed = false;
-  bool windowed = true;        // the mode asked for, before or after initialisation
+  bool windowed = true;           // the mode asked for, before or after initialisation
   bool nativeFullScreen = false;  // SetFullScreenResolutionMode(1): a 720 x 480 display mode
   std::string title;
-  int iconId = 0;                 // 0: no icon asked for
+  int iconId = 0;  // 0: no icon asked for
   int width = kScreenWidth;
   int height = kScreenHeight;
   SDL_Window* window = nullptr;
@@ -111,8 +111,8 @@ int OpenWindow(Window& w) {
     if (w.renderer == nullptr) w.renderer = SDL_CreateRenderer(w.window, -1, 0);
   }
   if (w.renderer != nullptr) {
-    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                  SDL_TEXTUREACCESS_STREAMING, kScreenWidth, kScreenHeight);
+    w.texture = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  kScreenWidth, kScreenHeight);
   }
   if (w.texture == nullptr) {
     std::fprintf(stderr, "cannot open the game window: %s\n", SDL_GetError());
@@ -126,6 +126,8 @@ int OpenWindow(Window& w) {
   SDL_RenderSetLogicalSize(w.renderer, kScreenWidth, kScreenHeight);
   if (w.iconId != 0) SetIcon(w.window, w.iconId);
   if (!w.windowed) EnterFullScreen(w);
+  // The game reads keys, never text: an input method must not swallow letter keys.
+  SDL_StopTextInput();
   SDL_ShowWindow(w.window);
   return 0;
 }

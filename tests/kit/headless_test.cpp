@@ -1,8 +1,8 @@
 // The headless backend's contract: the key script and its errors, passes and closing,
 // the virtual clock, shots, failures on request and the event log.
-#include <gtest/gtest.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,9 +53,9 @@ TEST(HeadlessScript, ReadsKeysRangesShotsAndCloseAndSkipsComments) {
 
 TEST(HeadlessScript, EveryMalformedLineIsAnErrorNamingItsLine) {
   const std::string bad[] = {
-      "0 SPACE",    "-3 SPACE",   "5-3 SPACE", "x SPACE",    "5",           "5 space",
-      "5 SHIFT",    "5 shot A",   "5-6 shot",  "5 close 6",  "99999999999 A", "3- A",
-      "3-4-5 A",    "+3 A",       "3 A b",     "3 RETURN,",  "2.5 A",       "3 close close",
+      "0 SPACE",  "-3 SPACE",  "5-3 SPACE", "x SPACE",       "5",    "5 space", "5 SHIFT",
+      "5 shot A", "5-6 shot",  "5 close 6", "99999999999 A", "3- A", "3-4-5 A", "+3 A",
+      "3 A b",    "3 RETURN,", "2.5 A",     "3 close close",
   };
   for (const std::string& line : bad) {
     SCOPED_TRACE(line);
@@ -74,9 +74,10 @@ TEST(HeadlessScript, ShotNeedsAFramesFolder) {
 
 TEST(HeadlessScript, KeyNamesAreTheScanCodesOfTheirKeys) {
   const std::map<std::string, int> codes = {
-      {"ESC", 0x01}, {"RETURN", 0x1C}, {"SPACE", 0x39}, {"UP", 0xC8}, {"LEFT", 0xCB},
-      {"RIGHT", 0xCD}, {"DOWN", 0xD0}, {"A", 0x1E}, {"B", 0x30}, {"M", 0x32},
-      {"N", 0x31}, {"Q", 0x10}, {"Z", 0x2C}, {"esc", 0}, {"a", 0}, {"AA", 0}, {"", 0}};
+      {"ESC", 0x01},   {"RETURN", 0x1C}, {"SPACE", 0x39}, {"UP", 0xC8}, {"LEFT", 0xCB},
+      {"RIGHT", 0xCD}, {"DOWN", 0xD0},   {"A", 0x1E},     {"B", 0x30},  {"M", 0x32},
+      {"N", 0x31},     {"Q", 0x10},      {"Z", 0x2C},     {"esc", 0},   {"a", 0},
+      {"AA", 0},       {"", 0}};
   for (const auto& [name, code] : codes) EXPECT_EQ(kit::ScriptKeyCode(name), code) << name;
 }
 
@@ -173,7 +174,9 @@ std::string MakeTempDir() {
   return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
 }
 
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream(path) << text;
+}
 
 std::vector<std::string> Lines(const std::string& path) {
   std::vector<std::string> lines;
@@ -334,12 +337,9 @@ TEST(HeadlessFail, FlipsAndClearsFailWhereAsked) {
   };
   // Steps: loop test before pass 1, then passes 1 to 3 each as clear, end flip, loop test.
   const Case cases[] = {
-      {"", "0 000 000 000"},
-      {"flip:1", "F 000 000 000"},
-      {"flip:2", "0 00F 000 000"},
-      {"flip:3", "0 000 00F 000"},
-      {"clear:2", "0 000 F00 000"},
-      {"clear:3,flip:2", "0 00F 000 F00"},
+      {"", "0 000 000 000"},        {"flip:1", "F 000 000 000"},
+      {"flip:2", "0 00F 000 000"},  {"flip:3", "0 000 00F 000"},
+      {"clear:2", "0 000 F00 000"}, {"clear:3,flip:2", "0 00F 000 F00"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.fail);
@@ -362,9 +362,8 @@ TEST(HeadlessFail, FlipsAndClearsFailWhereAsked) {
 }
 
 TEST(HeadlessFail, InitFailsOnRequest) {
-  RunInChild("", {{"KIT_FAIL", "init"}}, [](Child& c, const std::string&) {
-    c.Eq(DxLib_Init(), -1, "DxLib_Init");
-  });
+  RunInChild("", {{"KIT_FAIL", "init"}},
+             [](Child& c, const std::string&) { c.Eq(DxLib_Init(), -1, "DxLib_Init"); });
 }
 
 TEST(HeadlessEvents, WindowAndTitleCallsAreLoggedWithTheirPass) {

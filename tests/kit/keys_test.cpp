@@ -1,6 +1,6 @@
 // Key codes are DirectInput scan codes, mapped from physical keys (SDL scancodes).
-#include <gtest/gtest.h>
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <map>
 #include <set>
@@ -31,18 +31,14 @@ TEST(KeyMapping, GameKeysAreTheirPhysicalKeys) {
 
 TEST(KeyMapping, RestOfTheMainKeyboard) {
   const std::map<int, SDL_Scancode> keys = {
-      {0x02, SDL_SCANCODE_1},         {0x0B, SDL_SCANCODE_0},
-      {0x0C, SDL_SCANCODE_MINUS},     {0x0E, SDL_SCANCODE_BACKSPACE},
-      {0x0F, SDL_SCANCODE_TAB},       {0x1D, SDL_SCANCODE_LCTRL},
-      {0x2A, SDL_SCANCODE_LSHIFT},    {0x36, SDL_SCANCODE_RSHIFT},
-      {0x38, SDL_SCANCODE_LALT},      {0x3B, SDL_SCANCODE_F1},
-      {0x44, SDL_SCANCODE_F10},       {0x57, SDL_SCANCODE_F11},
-      {0x58, SDL_SCANCODE_F12},       {0x9C, SDL_SCANCODE_KP_ENTER},
-      {0x9D, SDL_SCANCODE_RCTRL},     {0xB8, SDL_SCANCODE_RALT},
-      {0xC7, SDL_SCANCODE_HOME},      {0xCF, SDL_SCANCODE_END},
-      {0xC9, SDL_SCANCODE_PAGEUP},    {0xD1, SDL_SCANCODE_PAGEDOWN},
-      {0xD2, SDL_SCANCODE_INSERT},    {0xD3, SDL_SCANCODE_DELETE},
-      {0x47, SDL_SCANCODE_KP_7},      {0x52, SDL_SCANCODE_KP_0},
+      {0x02, SDL_SCANCODE_1},         {0x0B, SDL_SCANCODE_0},        {0x0C, SDL_SCANCODE_MINUS},
+      {0x0E, SDL_SCANCODE_BACKSPACE}, {0x0F, SDL_SCANCODE_TAB},      {0x1D, SDL_SCANCODE_LCTRL},
+      {0x2A, SDL_SCANCODE_LSHIFT},    {0x36, SDL_SCANCODE_RSHIFT},   {0x38, SDL_SCANCODE_LALT},
+      {0x3B, SDL_SCANCODE_F1},        {0x44, SDL_SCANCODE_F10},      {0x57, SDL_SCANCODE_F11},
+      {0x58, SDL_SCANCODE_F12},       {0x9C, SDL_SCANCODE_KP_ENTER}, {0x9D, SDL_SCANCODE_RCTRL},
+      {0xB8, SDL_SCANCODE_RALT},      {0xC7, SDL_SCANCODE_HOME},     {0xCF, SDL_SCANCODE_END},
+      {0xC9, SDL_SCANCODE_PAGEUP},    {0xD1, SDL_SCANCODE_PAGEDOWN}, {0xD2, SDL_SCANCODE_INSERT},
+      {0xD3, SDL_SCANCODE_DELETE},    {0x47, SDL_SCANCODE_KP_7},     {0x52, SDL_SCANCODE_KP_0},
   };
   for (const auto& [code, scancode] : keys)
     EXPECT_EQ(kit::ScancodeForKey(code), scancode) << "code 0x" << std::hex << code;

@@ -1,9 +1,9 @@
 // Sound: handles and their three channels, starts of one frame kept sample-aligned,
 // reloads, stops and volumes. The mixer plays into SDL's disk driver, which records the
 // mixed output to a file, so what would be heard is checked sample by sample.
-#include <gtest/gtest.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -57,7 +57,9 @@ void WriteWav(const std::string& path, const std::vector<Frame>& frames) {
   testkit::WriteBytes(path, out);
 }
 
-std::u16string U16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string U16(const std::string& ascii) {
+  return std::u16string(ascii.begin(), ascii.end());
+}
 
 class Sound : public ::testing::Test {
  protected:
@@ -208,9 +210,8 @@ TEST_F(Sound, StopEndsEveryPlayAndCancelsStartsOfTheSameFrame) {
 TEST_F(Sound, VolumeMapsToTheMixerScaleAndClamps) {
   const int h = Load("x.wav", Noise(100, true));
   ASSERT_GE(h, 0);
-  const std::pair<int, int> cases[] = {{0, 0},     {28, 14},   {128, 64}, {196, 98},
-                                       {252, 126}, {255, 128}, {-7, 0},   {256, 128},
-                                       {100000, 128}};
+  const std::pair<int, int> cases[] = {{0, 0},     {28, 14}, {128, 64},  {196, 98},    {252, 126},
+                                       {255, 128}, {-7, 0},  {256, 128}, {100000, 128}};
   for (const auto& [volume, mixer] : cases) {
     EXPECT_EQ(ChangeVolumeSoundMem(volume, h), 0);
     EXPECT_EQ(Mix_Volume(-1, -1), mixer) << volume;  // the handle's three channels

@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   const bool fullScreen = argc > 1 && std::strcmp(argv[1], "fullscreen") == 0;
   ChangeWindowMode(TRUE);
   SetFullScreenResolutionMode(1);
+  SetWindowIconID(813);
   SetMainWindowText(u"kit window probe");
   SetWindowSize(720, 480);
   SetGraphMode(720, 480, 32, 60);

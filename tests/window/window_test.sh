@@ -33,8 +33,10 @@ KIT_BACKEND=headless KIT_SCRIPT="$work/script.txt" KIT_FRAMES="$work/frames" \
 grep -qx 'key SPACE' "$work/headless.out" && grep -qx 'key A' "$work/headless.out" ||
   fail "headless keys not seen: $(cat "$work/headless.out")"
 
-# The real window.
-SDL_AUDIODRIVER=dummy "$probe" >"$work/probe.out" 2>"$work/probe.err" &
+# The real window, in a folder with an icon of 128 px.
+mkdir -p "$work/run/Assets/Icon"
+/usr/bin/convert -size 128x128 xc:'#2080f0' "PNG32:$work/run/Assets/Icon/813-128.png"
+(cd "$work/run" && SDL_AUDIODRIVER=dummy exec "$probe") >"$work/probe.out" 2>"$work/probe.err" &
 pid=$!
 window=""
 for _ in $(seq 100); do
@@ -47,6 +49,9 @@ done
 [ -n "$window" ] || fail "no visible window of the probe"
 geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$geometry" = "720x480" ] || fail "window is $geometry, not 720x480"
+icon=$(xprop -id "$window" -notype -f _NET_WM_ICON 32c ' = $0 x $1' _NET_WM_ICON 2>&1 || true)
+[ "$icon" = "_NET_WM_ICON = 128 x 128" ] || fail "the window has not our 128 px icon: $icon"
+xprop -id "$window" _NET_WM_NAME | grep -q '"kit window probe"' || fail "the window's title is wrong"
 
 # A key held for a few frames; sent again until the probe reports it (focus may come late).
 send_key() {
