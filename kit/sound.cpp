@@ -51,10 +51,12 @@ Sound* Find(int handle) {
   return handle >= 0 && handle < static_cast<int>(sounds.size()) ? &sounds[handle] : nullptr;
 }
 
+// Opens the mixer on the audio driver SDL picks, or on the one given.
 bool OpenMixer(const char* driver) {
-  if (SDL_AudioInit(driver) != 0) return false;
+  if (driver != nullptr) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    SDL_AudioQuit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   return true;
@@ -73,7 +75,6 @@ SDL_AudioDeviceID FindMixerDevice() {
 void InitSound() {
   Mixer& m = M();
   if (m.open) return;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
   // The headless backend plays into SDL's dummy device: sounds are decoded and mixed,
   // nothing is heard. A machine without sound runs the same way, silent.
   m.open = (!Headless() && OpenMixer(nullptr)) || OpenMixer("dummy");
@@ -90,13 +91,13 @@ void ShutdownSound() {
     for (Sound& s : m.sounds)
       if (s.chunk != nullptr) Mix_FreeChunk(s.chunk);
     Mix_CloseAudio();
-    SDL_AudioQuit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   m.sounds.clear();
   m.byPath.clear();
   m.open = false;
   m.device = 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // the next start picks its driver afresh
 }
 
 void StartPendingSounds() {

@@ -231,6 +231,21 @@ TEST_F(Sound, BadFilesAndUnknownHandlesDoNothing) {
   EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
+TEST(SoundWithoutDevice, FallsBackToASilentDeviceThatStillPlays) {
+  testkit::TempDir dir;
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  kit::InitSound();
+  EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 1) << "no mixer at all";
+  WriteWav(dir / "x.wav", Noise(kRate, true));
+  const int h = LoadSoundMem(U16(dir / "x.wav").c_str(), 3, -1);
+  EXPECT_GE(h, 0);
+  EXPECT_EQ(PlaySoundMem(h, DX_PLAYTYPE_LOOP, TRUE), 0);
+  kit::StartPendingSounds();
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  kit::ShutdownSound();
+  unsetenv("SDL_AUDIODRIVER");
+}
+
 TEST_F(Sound, GameMusicDecodesIntoMemory) {
   // The game's own tracks are MP3; each must load as a whole sound.
   const std::string music = std::string(NURUMO_DATA_DIR) + "/Assets/Music/";
