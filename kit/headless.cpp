@@ -2,6 +2,7 @@
 // the event log, pass and flip counting, the virtual clock and the PNG shots.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
@@ -105,6 +106,9 @@ void ReadScript(const char* path, Settings& s) {
   s.script = ParseScript(text.str(), !s.framesDir.empty());
   if (!s.script.error.empty()) Stop(std::string("KIT_SCRIPT ") + path + ":" + s.script.error);
   for (const ScriptStep& step : s.script.steps) {
+    if (step.kind == ScriptStep::kShot && access(s.framesDir.c_str(), W_OK) != 0)
+      Stop(std::string("KIT_SCRIPT ") + path + ":" + std::to_string(step.line) +
+           ": KIT_FRAMES is not a folder that can be written: " + s.framesDir);
     if (step.kind == ScriptStep::kClose) {
       s.closeAt = std::min(s.closeAt, step.from);
     } else if (step.kind == ScriptStep::kShot) {

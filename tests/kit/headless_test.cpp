@@ -114,6 +114,18 @@ TEST(HeadlessScript, GameStopsWithExitCodeTwoAndWritesNothing) {
   }
 }
 
+TEST(HeadlessScript, ShotIntoAMissingFolderStopsBeforeTheGameStarts) {
+  testkit::TempDir dir;
+  testkit::RunOptions options;
+  options.script = "1 SPACE\n4 shot\n";
+  options.env["KIT_FRAMES"] = dir / "no-such-folder";
+  testkit::GameRun run = testkit::RunGame(dir.path(), options);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.stderrText.find(":2:"), std::string::npos) << run.stderrText;
+  EXPECT_FALSE(testkit::FileExists(dir / ".kit/events.txt"));
+  EXPECT_FALSE(testkit::FileExists(dir / "savedata"));
+}
+
 TEST(HeadlessScript, FailedInitIsExitCode255WithOneLineOnStderr) {
   testkit::TempDir dir;
   testkit::RunOptions options;
