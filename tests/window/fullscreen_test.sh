@@ -13,7 +13,7 @@ wm=""
 cleanup() {
   for p in "$pid" "$wm"; do
     if [ -n "$p" ]; then
-      kill "$p" 2>/dev/null || true
+      kill -KILL "$p" 2>/dev/null || true
       wait "$p" 2>/dev/null || true
     fi
   done
@@ -62,7 +62,7 @@ done
 ok=""
 for _ in $(seq 5); do
   sleep 0.3
-  /usr/bin/import -window root "$work/screen.png" 2>/dev/null || continue
+  timeout 20 /usr/bin/import -window root "$work/screen.png" 2>/dev/null || continue
   /usr/bin/convert "$work/screen.png" -crop 1024x43+0+0 +repage "$work/top.png"
   /usr/bin/convert "$work/screen.png" -crop 1024x43+0+725 +repage "$work/bottom.png"
   /usr/bin/convert "$work/screen.png" -crop 1024x682+0+43 +repage "$work/picture.png"
@@ -81,6 +81,11 @@ done
 [ -n "$ok" ] || fail "the full-screen picture is not the letterboxed frame"
 
 kill -TERM "$pid"
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the probe did not end when told to"
 status=0
 wait "$pid" || status=$?
 pid=""

@@ -10,7 +10,7 @@ work=$(mktemp -d /tmp/kit-window-XXXXXX)
 pid=""
 cleanup() {
   if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || true
+    kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   fi
   rm -rf "$work"
@@ -57,7 +57,7 @@ xprop -id "$window" _NET_WM_NAME | grep -q '"kit window probe"' || fail "the win
 send_key() {
   local key=$1 name=$2
   for _ in $(seq 10); do
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || true
     xdotool keydown "$key"
     sleep 0.1
     xdotool keyup "$key"
@@ -77,7 +77,7 @@ send_key a A
 differing=""
 for _ in $(seq 5); do
   sleep 0.3
-  /usr/bin/import -window "$window" "$work/real.png" 2>"$work/import.err" || continue
+  timeout 20 /usr/bin/import -window "$window" "$work/real.png" 2>"$work/import.err" || continue
   differing=$(/usr/bin/compare -metric AE "$work/real.png" "$work/frames/8.png" null: 2>&1 || true)
   [ "$differing" = "0" ] && break
 done
@@ -86,6 +86,11 @@ echo "pixels differing from the headless frame: ${differing:-no screenshot}"
 
 # Closing: the probe must end by itself, with exit code 0.
 kill -TERM "$pid"
+for _ in $(seq 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the probe did not end when told to"
 status=0
 wait "$pid" || status=$?
 pid=""
