@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "game/board.h"
+#include "kit/internal.h"
+#include "kit/kit.h"
 #include "tests/scenes/scene_util.h"
 #include "tests/support/game_run.h"
 
@@ -148,6 +151,46 @@ TEST(Title, TheEntryFrameDrawsThePictureAndTheCentredVersionLine) {
     EXPECT_LT(inkRight - inkLeft, 120);
     EXPECT_NEAR((inkLeft + inkRight) / 2.0, 360.0, 4.0);
   }
+}
+
+// The line as the kit draws it in this process, white on black, gives each pixel's ink
+// coverage; the game's frame must hold exactly that ink in black over the title picture,
+// at x = (720 - measured width) / 2 and y 440.
+TEST(Title, TheVersionLineStandsAtHalfTheWidthLeftOverByItsMeasure) {
+  constexpr char16_t kLine[] = u"Version 1.0.1";
+  SetDrawScreen(DX_SCREEN_FRONT);
+  SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
+  kit::ClearFront();
+  SetTextFont(14);
+  const int width = GetDrawStringWidth(kLine, -1, FALSE);
+  DrawString(0, 0, kLine, GetColor(255, 255, 255), 0);
+  const auto coverage = kit::FrontScreen().pixels;
+  kit::ClearFront();
+  kit::ShutdownText();
+  ASSERT_GT(width, 40);
+
+  const auto title = testkit::LoadPng(AssetPath("Title.png"));
+  testkit::TempDir dir;
+  RunOptions options;
+  options.script = Script({}, {kTitleEntry});
+  options.closeAtPass = kTitleEntry + 1;
+  options.wantFrames = true;
+  auto run = RunGame(dir.path(), options);
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  const auto shot = testkit::Shot(run, kTitleEntry);
+
+  const int left = (720 - width) / 2;
+  int inked = 0, bad = 0;
+  for (int y = 0; y < 30; ++y) {
+    for (int x = -4; x < width + 8; ++x) {
+      const int c = x >= 0 ? static_cast<int>(coverage[static_cast<size_t>(y) * 720 + x] >> 16 & 0xFF) : 0;
+      inked += c > 128 ? 1 : 0;
+      const int wx = left + x, wy = 440 + y;
+      if (!Near(shot.rgb(wx, wy), Blend(title.rgb(wx, wy), 0, c), 1)) ++bad;
+    }
+  }
+  EXPECT_GT(inked, 50);
+  EXPECT_EQ(bad, 0) << "width " << width << ", drawn from x " << left;
 }
 
 TEST(Title, AFullEntryStartsBothTracksAndAReturnFromTheMenuKeepsThem) {
