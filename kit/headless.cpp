@@ -25,7 +25,6 @@ struct Settings {
   bool headless = false;
   Script script;
   int closeAt = kLastPass;
-  std::map<int, std::bitset<256>> keysByPass;  // built once, looked up per pass
   std::vector<int> shots;
   std::string framesDir;
   std::FILE* events = nullptr;
@@ -114,12 +113,6 @@ void ReadScript(const char* path, Settings& s) {
     } else if (step.kind == ScriptStep::kShot) {
       s.shots.push_back(step.from);
     }
-  }
-  // Keys only matter up to the pass that closes the window.
-  for (const ScriptStep& step : s.script.steps) {
-    if (step.kind != ScriptStep::kKeys) continue;
-    for (int pass = step.from; pass <= step.to && pass < s.closeAt; ++pass)
-      for (int key : step.keys) s.keysByPass[pass].set(key);
   }
 }
 
@@ -244,8 +237,11 @@ bool HeadlessClosedAt(int pass) {
 }
 
 std::bitset<256> HeadlessKeysAt(int pass) {
-  auto it = S().keysByPass.find(pass);
-  return it == S().keysByPass.end() ? std::bitset<256>() : it->second;
+  std::bitset<256> down;
+  for (const ScriptStep& step : S().script.steps)
+    if (step.kind == ScriptStep::kKeys && step.from <= pass && pass <= step.to)
+      for (int key : step.keys) down.set(key);
+  return down;
 }
 
 void HeadlessMaybeShot(int pass, const std::vector<std::uint32_t>& picture) {
