@@ -244,11 +244,14 @@ std::bitset<256> HeadlessKeysAt(int pass) {
   return down;
 }
 
-void HeadlessMaybeShot(int pass, const std::vector<std::uint32_t>& picture) {
+bool HeadlessWantsShot(int pass) {
+  for (int shot : S().shots)
+    if (shot == pass) return true;
+  return false;
+}
+
+void HeadlessShot(int pass, const std::vector<std::uint32_t>& picture) {
   const Settings& s = S();
-  bool wanted = false;
-  for (int shot : s.shots) wanted = wanted || shot == pass;
-  if (!wanted) return;
   SDL_Surface* rgb =
       SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 24, SDL_PIXELFORMAT_RGB24);
   if (rgb == nullptr) Stop(std::string("shot: ") + SDL_GetError());

@@ -38,8 +38,9 @@ void EnsureSettings();
 bool HeadlessClosedAt(int pass);
 // The script's keys for a pass, as a set of kit key codes.
 std::bitset<256> HeadlessKeysAt(int pass);
-// Writes the picture as an opaque RGB PNG when the script asks for a shot of this pass.
-void HeadlessMaybeShot(int pass, const std::vector<std::uint32_t>& picture);
+// Whether the script asks for a shot of this pass; the shot, as an opaque RGB PNG.
+bool HeadlessWantsShot(int pass);
+void HeadlessShot(int pass, const std::vector<std::uint32_t>& picture);
 
 // Pass bookkeeping shared by both backends (headless.cpp).
 void BeginPass();     // ProcessMessage: the next pass starts

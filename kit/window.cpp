@@ -268,10 +268,14 @@ int ScreenFlip() {
   auto& w = W();
   if (kit::FailFlipNow()) return -1;
   const bool endOfPass = kit::CurrentPass() >= 1 && kit::FlipsInPass() == 0;
-  kit::ComposePresented(w.presented);
   if (kit::Headless()) {
-    if (endOfPass) kit::HeadlessMaybeShot(kit::CurrentPass(), w.presented);
+    // Nobody sees a headless flip; only a shot needs the picture composed.
+    if (endOfPass && kit::HeadlessWantsShot(kit::CurrentPass())) {
+      kit::ComposePresented(w.presented);
+      kit::HeadlessShot(kit::CurrentPass(), w.presented);
+    }
   } else if (w.texture != nullptr) {
+    kit::ComposePresented(w.presented);
     SDL_UpdateTexture(w.texture, nullptr, w.presented.data(),
                       kit::kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
     SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
