@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int kRate = 44100;
+constexpr int kDeviceBuffer = 1024;  // frames the mixer asks the device for at a time
 
 struct Frame {
   std::int16_t left = 0;
@@ -82,6 +83,17 @@ class Sound : public ::testing::Test {
     return LoadSoundMem(U16(dir_ / name).c_str(), 3, -1);
   }
 
+  // Waits until the device has recorded at least this many more frames, so that what
+  // comes next lands in a later device buffer however busy the machine is.
+  void WaitFrames(size_t frames) {
+    const size_t target = testkit::ReadBytes(recording_).size() + frames * 4;
+    for (int waited = 0; waited < 20000; waited += 5) {
+      if (testkit::ReadBytes(recording_).size() >= target) return;
+      SDL_Delay(5);
+    }
+    ADD_FAILURE() << "the audio device stopped recording";
+  }
+
   // Closes the device and reads back what it played, from the first sound on.
   std::vector<Frame> Recorded() {
     kit::ShutdownSound();
@@ -122,10 +134,10 @@ TEST_F(Sound, TwoTracksStartedInOneFrameStaySampleAligned) {
   ASSERT_GE(b, 0);
   ASSERT_NE(a, b);
   PlaySoundMem(a, DX_PLAYTYPE_LOOP, TRUE);
-  SDL_Delay(80);  // several device buffers go by between the two calls of the frame
+  WaitFrames(kDeviceBuffer * 3);  // device buffers go by between the two calls of the frame
   PlaySoundMem(b, DX_PLAYTYPE_LOOP, TRUE);
   kit::StartPendingSounds();
-  SDL_Delay(1200);
+  WaitFrames(4 * loopFrames);
   const std::vector<Frame> out = Recorded();
   ASSERT_GT(out.size(), static_cast<size_t>(3 * loopFrames));
   const std::vector<Frame> source = Noise(loopFrames, true);
@@ -140,16 +152,16 @@ TEST_F(Sound, TwoTracksStartedInOneFrameStaySampleAligned) {
 }
 
 TEST_F(Sound, FourthPlayRestartsTheEarliestOfThree) {
-  // A level of 1000 for a quarter second; each play adds 1000 while it lasts.
-  const int length = kRate / 4;
+  // A level of 1000 for a second; each play adds 1000 while it lasts.
+  const int length = kRate;
   const int h = Load("level.wav", std::vector<Frame>(length, Frame{1000, 1000}));
   ASSERT_GE(h, 0);
   for (int play = 0; play < 4; ++play) {
     PlaySoundMem(h, DX_PLAYTYPE_BACK, TRUE);
     kit::StartPendingSounds();
-    SDL_Delay(50);
+    WaitFrames(kDeviceBuffer * 3);
   }
-  SDL_Delay(600);
+  WaitFrames(2 * length);
   const std::vector<Frame> out = Recorded();
   // Where the level changes, and to what.
   std::vector<std::pair<size_t, int>> steps;
