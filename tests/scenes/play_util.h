@@ -12,8 +12,13 @@
 #include <vector>
 
 #include "tests/support/game_run.h"
+#include "tests/support/pixels.h"
 
 namespace play {
+using testkit::Blend;
+using testkit::Channel;
+using testkit::EventText;
+using testkit::Near;
 
 // SPACE on the logo's frame 1 (pass 2) jumps to its fade-out, so its frame 150 is pass 47
 // and the title's entry frame pass 48, which already reads keys. SPACE there makes pass 49
@@ -59,11 +64,6 @@ struct ScriptBuilder {
   }
   std::string str() const { return out.str(); }
 };
-
-inline std::string EventText(const std::string& line) {
-  size_t space = line.find(' ');
-  return space == std::string::npos ? std::string() : line.substr(space + 1);
-}
 
 inline std::string BaseName(const std::string& path) {
   size_t cut = path.find_last_of("/\\");
@@ -146,16 +146,6 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kGray = 0x757575;
 constexpr std::uint32_t kLightBlue = 0x81D4FA;
 
-inline int Channel(std::uint32_t rgb, int shift) {
-  return static_cast<int>((rgb >> shift) & 0xFF);
-}
-
-inline bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(Channel(a, shift) - Channel(b, shift)) > tolerance) return false;
-  return true;
-}
-
 // Of the sprite's fully opaque sheet pixels, how many the frame shows unchanged at
 // (dx, dy); opaque is how many there are. Drawn without transparency, every pixel counts.
 struct SpriteMatch {
@@ -220,16 +210,6 @@ inline int TimerValue(const testkit::Image& shot) {
     value = value * 10 + digit;
   }
   return value;
-}
-
-// The kit's blend of an opaque colour src over dst at alpha e (0-255).
-inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, int e) {
-  std::uint32_t out = 0;
-  for (int shift : {0, 8, 16}) {
-    int v = (Channel(src, shift) * e + Channel(dst, shift) * (255 - e) + 127) / 255;
-    out |= static_cast<std::uint32_t>(v) << shift;
-  }
-  return out;
 }
 
 // The pixels of a cell (50 x 50 from its top-left corner) where something is drawn over

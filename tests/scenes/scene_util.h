@@ -13,8 +13,13 @@
 #include <vector>
 
 #include "tests/support/game_run.h"
+#include "tests/support/pixels.h"
 
 namespace scenes {
+using testkit::Blend;
+using testkit::Channel;
+using testkit::EventText;
+using testkit::Near;
 
 // Pass 1 is the logo's entry frame, so pass p shows its frame p - 1; its frame 150 is
 // pass 151 and the title's entry frame pass 152. A SPACE there makes pass 153 the menu's
@@ -66,12 +71,6 @@ inline std::int32_t SlotOf(const std::vector<unsigned char>& bytes, int slot) {
   return testkit::Int32At(bytes, static_cast<size_t>(4 * slot));
 }
 
-// Text of an event line after its pass number.
-inline std::string EventText(const std::string& line) {
-  size_t space = line.find(' ');
-  return space == std::string::npos ? std::string() : line.substr(space + 1);
-}
-
 // The event lines of one pass whose text starts with prefix.
 inline std::vector<std::string> EventsIn(const testkit::GameRun& run, int pass,
                                          const std::string& prefix) {
@@ -95,24 +94,6 @@ inline int EffectPlays(const testkit::GameRun& run, int handle, int first, int l
 
 inline bool ShotExists(const testkit::GameRun& run, int pass) {
   return testkit::FileExists(run.framesDir + "/" + std::to_string(pass) + ".png");
-}
-
-inline int Channel(std::uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
-
-inline bool Near(std::uint32_t a, std::uint32_t b, int tolerance) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(Channel(a, shift) - Channel(b, shift)) > tolerance) return false;
-  return true;
-}
-
-// The kit's blend of an opaque colour src over dst at alpha e (0-255), rounded.
-inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t src, int e) {
-  std::uint32_t out = 0;
-  for (int shift : {0, 8, 16}) {
-    int v = (Channel(src, shift) * e + Channel(dst, shift) * (255 - e) + 127) / 255;
-    out |= static_cast<std::uint32_t>(v) << shift;
-  }
-  return out;
 }
 
 // A sheet pixel drawn with its own alpha under a blend alpha onto dst.

@@ -117,7 +117,7 @@ GameRun RunGame(const std::string& workDir, const RunOptions& options) {
 
 int PassOf(const std::string& eventLine) { return std::atoi(eventLine.c_str()); }
 
-static std::string EventText(const std::string& line) {
+std::string EventText(const std::string& line) {
   size_t space = line.find(' ');
   return space == std::string::npos ? std::string() : line.substr(space + 1);
 }

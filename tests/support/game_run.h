@@ -47,6 +47,8 @@ GameRun RunGame(const std::string& workDir, const RunOptions& options);
 
 // Pass number of an event line ("123 sound-play 4 once" -> 123).
 int PassOf(const std::string& eventLine);
+// The text of an event line after its pass number.
+std::string EventText(const std::string& eventLine);
 // The event lines whose text (after the pass number) starts with prefix.
 std::vector<std::string> EventsWith(const GameRun& run, const std::string& prefix);
 // The handle that a "sound-load"/"graph-load" event gave for a path ending in pathSuffix,
