@@ -7,24 +7,7 @@
 set -euo pipefail
 
 probe=$1
-work=$(mktemp -d /tmp/kit-fullscreen-XXXXXX)
-pid=""
-wm=""
-cleanup() {
-  for p in "$pid" "$wm"; do
-    if [ -n "$p" ]; then
-      kill -KILL "$p" 2>/dev/null || true
-      wait "$p" 2>/dev/null || true
-    fi
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/probe.err" ] && sed 's/^/probe: /' "$work/probe.err" >&2
-  exit 1
-}
+source "$(dirname "$0")/probe_common.sh" fullscreen
 
 mkdir -p "$work/frames"
 printf '8 shot\n9 close\n' >"$work/script.txt"
@@ -80,14 +63,5 @@ for _ in $(seq 5); do
 done
 [ -n "$ok" ] || fail "the full-screen picture is not the letterboxed frame"
 
-kill -TERM "$pid"
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the probe did not end when told to"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "the probe exited with $status"
+stop_probe
 echo "PASS"

@@ -6,21 +6,7 @@
 set -euo pipefail
 
 probe=$1
-work=$(mktemp -d /tmp/kit-window-XXXXXX)
-pid=""
-cleanup() {
-  if [ -n "$pid" ]; then
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$work/probe.err" ] && sed 's/^/probe: /' "$work/probe.err" >&2
-  exit 1
-}
+source "$(dirname "$0")/probe_common.sh" window
 alive() { kill -0 "$pid" 2>/dev/null; }
 
 # The reference: the same picture once both keys are down, from the headless backend.
@@ -85,14 +71,5 @@ echo "pixels differing from the headless frame: ${differing:-no screenshot}"
 [ "$differing" = "0" ] || fail "the window's picture differs from the headless frame"
 
 # Closing: the probe must end by itself, with exit code 0.
-kill -TERM "$pid"
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the probe did not end when told to"
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "the probe exited with $status"
+stop_probe
 echo "PASS"

@@ -1,0 +1,35 @@
+# Shared by the window tests, sourced after `probe=$1`: a work folder removed on exit, the
+# probe ($pid) and a window manager ($wm) ended on exit, fail, and a clean stop of the probe.
+# Usage: source probe_common.sh NAME
+work=$(mktemp -d "/tmp/kit-$1-XXXXXX")
+pid=""
+wm=""
+cleanup() {
+  for p in "$pid" "$wm"; do
+    if [ -n "$p" ]; then
+      kill -KILL "$p" 2>/dev/null || true
+      wait "$p" 2>/dev/null || true
+    fi
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$work/probe.err" ] && sed 's/^/probe: /' "$work/probe.err" >&2
+  exit 1
+}
+
+# The probe must end by itself when told to, with exit code 0.
+stop_probe() {
+  kill -TERM "$pid"
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the probe did not end when told to"
+  local status=0
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "the probe exited with $status"
+}
