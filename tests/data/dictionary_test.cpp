@@ -1,24 +1,31 @@
-// The built dictionary quorvid.db: its schema, its words and meanings, and that the game's
-// lookup (a bound LIKE parameter through sqlite3_prepare16_v2) is served by the index.
+// The built dictionary quorvid.db: its schema, its words and meanings (Japanese, written for
+// the meaning grid), and that the game's lookup (a bound LIKE parameter through
+// sqlite3_prepare16_v2) is served by the index.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <string>
 #include <vector>
 
+#include "kit/internal.h"
+
 namespace {
 
 // The statement the game prepares for every candidate word.
 constexpr char16_t kLookup[] = u"SELECT meaning FROM list WHERE word LIKE ?1 LIMIT 1;";
 constexpr int kMeaningUnits = 2048;  // the game's meaning buffer, terminating zero included
+constexpr size_t kResultsUnits = 108;  // what the results view shows: 9 lines of 12
+constexpr size_t kScanUnits = 60;      // what the scan display shows: 5 lines of 12
 
 std::u16string Utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
-std::string Ascii(const std::u16string& text) {
-  std::string out;
-  for (char16_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
-  return out;
+std::string Utf8(const std::u16string& text) {
+  return kit::Utf8(text.c_str(), static_cast<int>(text.size()));
 }
+
+// A half-width letter, digit, space or mark (ASCII or half-width katakana): it would take a
+// full place of the grid and look letter-spaced.
+bool HalfWidth(char16_t c) { return c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F); }
 
 class SuppliedDictionary : public ::testing::Test {
  protected:
@@ -49,7 +56,7 @@ class SuppliedDictionary : public ::testing::Test {
 
   std::string Meaning(const std::string& word) {
     std::vector<std::u16string> rows = Lookup(word);
-    return rows.empty() ? "" : Ascii(rows[0]);
+    return rows.empty() ? "" : Utf8(rows[0]);
   }
 
   // The rows of a plain UTF-8 query, each column as text.
@@ -88,49 +95,77 @@ TEST_F(SuppliedDictionary, TableListHasWordAndMeaningWithCaseBlindUniqueWords) {
   EXPECT_TRUE(nocaseKey) << "word needs a unique NOCASE index or primary key";
 }
 
-TEST_F(SuppliedDictionary, KnownWordsHaveFittingMeanings) {
+TEST_F(SuppliedDictionary, KnownWordsHaveFittingJapaneseMeanings) {
   struct Case {
     const char* word;
-    const char* starts;  // the meaning begins with this
-    const char* holds;   // and contains this
+    const char* starts;  // the meaning begins with this: the part of speech, the base word
+    const char* holds;   // and holds this Japanese equivalent
   };
   const Case cases[] = {
-      {"CAT", "(n.) ", "feline mammal"},
-      {"CATS", "(n.) plural of cat: ", "feline mammal"},
-      {"TREES", "(n.) plural of tree: ", "woody plant"},
-      {"GEESE", "(n.) plural of goose: ", "birds"},
-      {"RUN", "(v.) ", "move fast"},
-      {"RUNS", "(v.) ", "of run: "},
-      {"RAN", "(v.) past form of run: ", "move fast"},
-      {"HOPPED", "(v.) past form of hop: ", "jump"},
-      {"HOPING", "(v.) -ing form of hope: ", "wish"},
-      {"WENT", "(v.) past form of go: ", "move"},
-      {"BIGGER", "(adj.) comparative of big: ", "size"},
-      {"BEST", "(adj.) superlative of good: ", "desirable"},
-      {"BED", "(n.) ", "furniture"},  // not a past form of "be"
-      {"SEED", "(n.) ", "fruit"},     // nor of "see"
-      {"MIX", "(v.) ", "mix"},        // spelled like a Roman numeral, but a word
-      {"AT", "(prep.) ", "place or time"},
-      {"THE", "(art.) ", "particular"},
-      {"AN", "(art.) ", "vowel"},
-      {"AND", "(conj.) ", "join"},
-      {"IF", "(conj.) ", "condition"},
-      {"IT", "(pron.) ", "thing"},
-      {"OF", "(prep.) ", "belonging"},
-      {"OR", "(conj.) ", "choices"},
-      {"TO", "(prep.) ", "direction"},
-      {"YOU", "(pron.) ", "spoken to"},
-      {"HE", "(pron.) ", "male"},
-      {"ARE", "(v.) ", "be"},
-      {"BY", "(prep.) ", "beside"},
-      {"ON", "(prep.) ", "upon"},
-      {"BUT", "(conj.) ", "differ"},
-      {"WHY", "(adv.) ", "reason"},
+      {"CAT", "【名】", "猫（ねこ）"},
+      {"DOG", "【名】", "犬（いぬ）"},
+      {"WATER", "【名】", "水（みず）"},
+      {"BANK", "【名】", "銀行（ぎんこう）"},
+      {"BED", "【名】", "寝台（しんだい）"},  // not a past form of "be"
+      {"SEED", "【名】", "種（たね）"},       // nor of "see"
+      {"CATS", "【名】ｃａｔの複数形：", "猫（ねこ）"},
+      {"TREES", "【名】ｔｒｅｅの複数形：", "木（き）"},
+      {"GEESE", "【名】ｇｏｏｓｅの複数形：", "がちょう"},
+      {"RUN", "【動】", "走る（はしる）"},
+      {"EAT", "【動】", "食べる（たべる）"},
+      {"MIX", "【動】", "混ぜる（まぜる）"},  // spelled like a Roman numeral, but a word
+      {"RUNS", "【動】ｒｕｎの三単現：", "走る（はしる）"},
+      {"RAN", "【動】ｒｕｎの過去形：", "走った（はしった）"},
+      {"HOPPED", "【動】ｈｏｐの過去形：", "跳ねた（はねた）"},
+      {"HOPING", "【動】ｈｏｐｅのｉｎｇ形：", "希望している（きぼうしている）"},
+      {"WENT", "【動】ｇｏの過去形：", "行った（いった）"},
+      {"CAME", "【動】ｃｏｍｅの過去形：", "来た（きた）"},
+      {"BIG", "【形】", "大きい（おおきい）"},
+      {"QUIET", "【形】", "静かな（しずかな）"},
+      {"ASLEEP", "【形】", "寝ている（ねている）"},
+      {"BIGGER", "【形】ｂｉｇの比較級：", "より大きい（よりおおきい）"},
+      {"BEST", "【形】ｇｏｏｄの最上級：", "最も良い（もっともよい）"},
+      {"NOW", "【副】", "今（いま）"},
+      {"THE", "【冠】", "その"},
+      {"AN", "【冠】", "一つの"},
+      {"AT", "【前】", "〜で"},
+      {"TO", "【前】", "〜へ"},
+      {"AND", "【接】", "そして"},
+      {"IF", "【接】", "もし"},
+      {"IT", "【代】", "それ"},
+      {"YOU", "【代】", "あなた"},
+      {"HE", "【代】", "彼（かれ）"},
+      {"ARE", "【動】ｂｅの現在形", "である"},
+      {"CAN", "【助】", "できる"},
+      {"WHY", "【副】", "なぜ"},
+      {"OH", "【間】", "ああ"},
+      // No Japanese equivalent: WordNet's gloss, full-width.
+      {"IRRUPT", "【動】", "ｅｎｔｅｒ　ｕｎｉｎｖｉｔｅｄ"},
   };
   for (const Case& c : cases) {
     const std::string meaning = Meaning(c.word);
     EXPECT_EQ(meaning.rfind(c.starts, 0), 0u) << c.word << ": " << meaning;
     EXPECT_NE(meaning.find(c.holds), std::string::npos) << c.word << ": " << meaning;
+  }
+}
+
+TEST_F(SuppliedDictionary, SlurOnlyWordsAreMissingAndOthersKeepTheirOtherSenses) {
+  const char* slurs[] = {"NIGGER", "NIGGAS", "KIKE",  "WOP",  "DAGO",  "DARKY", "COOLIE",
+                         "HONKY",  "WHITEY", "WOG",   "YID",  "GINZO", "HYMIE", "POOF",
+                         "NANCE",  "POMMY",  "KAFIR", "SPIK", "SHIKSA"};
+  for (const char* word : slurs) EXPECT_EQ(Meaning(word), "") << word;
+
+  struct Kept {
+    const char* word;
+    const char* holds;
+  };
+  const Kept kept[] = {{"QUEEN", "女王"}, {"FAIRY", "妖精"}, {"SPADE", "スペード"},
+                       {"QUEER", "奇妙"}, {"DIKE", "ｄｉｋｅ"}};
+  for (const Kept& c : kept) {
+    const std::string meaning = Meaning(c.word);
+    EXPECT_NE(meaning.find(c.holds), std::string::npos) << c.word << ": " << meaning;
+    for (const char* slur : {"ｈｏｍｏｓｅｘｕａｌ", "ｌｅｓｂｉａｎ", "ｏｆｆｅｎｓｉｖｅ", "同性愛"})
+      EXPECT_EQ(meaning.find(slur), std::string::npos) << c.word << ": " << meaning;
   }
 }
 
@@ -152,7 +187,7 @@ TEST_F(SuppliedDictionary, ProperNounsRomanNumeralsAndOtherLengthsAreMissing) {
   for (const char* word : absent) EXPECT_EQ(Meaning(word), "") << word;
 }
 
-TEST_F(SuppliedDictionary, EveryRowIsAnUpperCaseWordOfTwoToSixLettersWithAReadableMeaning) {
+TEST_F(SuppliedDictionary, EveryRowIsAnUpperCaseWordOfTwoToSixLettersWithAMeaningForTheGrid) {
   sqlite3_stmt* statement = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(db_, "SELECT word, meaning FROM list", -1, &statement, nullptr),
             SQLITE_OK);
@@ -169,17 +204,52 @@ TEST_F(SuppliedDictionary, EveryRowIsAnUpperCaseWordOfTwoToSixLettersWithAReadab
     bool letters = word.size() >= 2 && word.size() <= 6;
     for (char c : word) letters = letters && c >= 'A' && c <= 'Z';
     const bool vowel = word.find_first_of("AEIOUY") != std::string::npos;
-    // A part-of-speech label such as "(n.) " or "(interj.) " and then some text.
-    const size_t label = meaning.find(u".) ");
-    const bool labelled = !meaning.empty() && meaning[0] == u'(' && label != std::u16string::npos &&
-                          label <= 7 && meaning.size() > label + 3;
-    if (!letters || !vowel || !labelled || units >= kMeaningUnits ||
+    // A part-of-speech mark such as 【名】 and then some text.
+    const bool marked = meaning.size() > 3 && meaning[0] == u'【' && meaning[2] == u'】';
+    bool fullWidth = true;
+    for (char16_t c : meaning) fullWidth = fullWidth && !HalfWidth(c);
+    // Every place of the results view is filled by one unit; the scan display's 60 places
+    // hold the mark and the first equivalent, which ends at the first 、 where there are more.
+    const size_t firstItemEnd = meaning.find(u'、');
+    const bool firstFits = firstItemEnd == std::u16string::npos || firstItemEnd < kScanUnits;
+    // A cut never leaves a dangling separator or space at the end.
+    const char16_t last = meaning.empty() ? u' ' : meaning.back();
+    const bool cleanEnd = last != u'\u3000' && last != u'、' && last != u'；';
+    if (!letters || !vowel || !marked || !fullWidth || !firstFits || !cleanEnd ||
+        meaning.size() > kResultsUnits || units >= kMeaningUnits ||
         units != static_cast<int>(meaning.size()))
-      bad.push_back(word + " | " + Ascii(meaning).substr(0, 60));
+      bad.push_back(word + " | " + Utf8(meaning));
   }
   sqlite3_finalize(statement);
   EXPECT_GT(rows, 13000);
   EXPECT_TRUE(bad.empty()) << bad.size() << " bad rows, first: " << (bad.empty() ? "" : bad[0]);
+}
+
+TEST_F(SuppliedDictionary, MostMeaningsAreJapanese) {
+  // A meaning in English is WordNet's gloss: a run of full-width Latin letters after the base
+  // word's inflection label, if any.
+  int rows = 0, english = 0;
+  for (const auto& row : Query("SELECT meaning FROM list")) {
+    ++rows;
+    const std::string& m = row[0];
+    const size_t colon = m.find("：");
+    const std::string text = colon == std::string::npos ? m : m.substr(colon);
+    // ａ..ｚ are EF BD 81..9A in UTF-8; three in a row make an English word.
+    int run = 0;
+    bool latinWord = false;
+    for (size_t i = 0; i + 2 < text.size(); i += 1) {
+      const auto b = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
+      if (b(0) == 0xEF && b(1) == 0xBD && b(2) >= 0x81 && b(2) <= 0x9A) {
+        latinWord = latinWord || ++run >= 3;
+        i += 2;
+      } else if ((b(0) & 0xC0) != 0x80) {
+        run = 0;
+      }
+    }
+    english += latinWord;
+  }
+  ASSERT_GT(rows, 0);
+  EXPECT_GE(rows - english, rows * 70 / 100) << english << " of " << rows << " rows are English";
 }
 
 TEST_F(SuppliedDictionary, MatchIgnoresLetterCaseButNotLength) {

@@ -1,0 +1,89 @@
+"""Writing meanings for the game's meaning grid: one UTF-16 unit a place, 12 places a line; the
+scan display shows the first 60 units, the results view the first 108. Every Latin letter,
+digit, space and ASCII mark is written full-width so that it fills its place."""
+
+from . import japanese, wordnet
+
+LIMIT = 108       # what the results view shows
+SCAN_LIMIT = 60   # what the scan display shows: the mark and the first equivalent fit in it
+ELLIPSIS = "…"
+
+POS_MARK = {"n": "【名】", "v": "【動】", "a": "【形】", "r": "【副】"}
+LABEL = {wordnet.PLURAL: "複数形", wordnet.THIRD: "三単現", wordnet.PAST: "過去形",
+         wordnet.ING: "ｉｎｇ形", wordnet.COMPARATIVE: "比較級", wordnet.SUPERLATIVE: "最上級"}
+
+
+def full_width(text):
+    """ASCII letters, digits and marks to U+FF01..U+FF5E, the space to U+3000."""
+    out = []
+    for c in text:
+        if c == " ":
+            out.append("\u3000")
+        elif "!" <= c <= "~":
+            out.append(chr(ord(c) + 0xFEE0))
+        else:
+            out.append(c)
+    return "".join(out)
+
+
+def units(text):
+    """Length in UTF-16 units, as the game counts places."""
+    return sum(2 if ord(c) > 0xFFFF else 1 for c in text)
+
+
+def inflected(eq, label):
+    """The Japanese for an inflection of a base word's equivalent, or None."""
+    if label == wordnet.PAST:
+        return japanese.past(eq)
+    if label == wordnet.ING:
+        return japanese.progressive(eq)
+    if label in (wordnet.COMPARATIVE, wordnet.SUPERLATIVE):
+        return japanese.compared(eq, label == wordnet.SUPERLATIVE)
+    return eq  # a plural or a third person reads as the base word
+
+
+def cut_english(head, gloss):
+    """head + the gloss, cut to the limit at an item boundary, else at a word boundary."""
+    text = head + gloss
+    if units(text) <= LIMIT:
+        return text
+    items = gloss.split("；　")
+    kept = head + items[0]
+    for item in items[1:]:
+        if units(kept + "；　" + item) > LIMIT:
+            break
+        kept += "；　" + item
+    if units(kept) <= LIMIT:
+        return kept
+    words = kept.split("\u3000")
+    kept = words[0]
+    for word in words[1:]:
+        if units(kept + "\u3000" + word + ELLIPSIS) > LIMIT:
+            break
+        kept += "\u3000" + word
+    return kept + ELLIPSIS
+
+
+def meaning(entry, equivalents):
+    """(meaning, in Japanese) for an Entry and its base word's equivalents."""
+    head = POS_MARK[entry.pos]
+    if entry.label is not None:
+        head += full_width(entry.base) + "の" + LABEL[entry.label] + "："
+    items = []
+    for eq in equivalents:
+        form = inflected(eq, entry.label)
+        if form is not None and form.text() not in items:
+            items.append(form.text())
+    if items and units(head + items[0]) <= SCAN_LIMIT:
+        text = head + items[0]
+        for item in items[1:]:
+            if units(text + "、" + item) <= LIMIT:
+                text += "、" + item
+        return full_width(text), True
+    return cut_english(head, full_width(entry.sense.definition)), False
+
+
+def own_meaning(text):
+    """One of our own meanings, written for the grid; None when it does not fit."""
+    text = full_width(text)
+    return text if units(text) <= LIMIT else None

@@ -1,0 +1,69 @@
+"""Japanese equivalents as shown, and their forms for English inflections: the past (ta) form
+and the progressive (te iru) form of a verb, and the compared forms of an adjective."""
+
+
+class Equivalent:
+    """One Japanese equivalent: its written form, its reading, and how it inflects."""
+
+    __slots__ = ("surface", "reading", "kind", "verb_class")
+
+    def __init__(self, surface, reading, kind, verb_class=None):
+        self.surface = surface      # e.g. 走る, 幸せな, 逃走する
+        self.reading = reading      # the kana reading of the same; equal to surface for kana
+        self.kind = kind            # "n", "v", "a" or "r": the part of speech it stands for
+        self.verb_class = verb_class  # EDICT's conjugation tag for a verb, e.g. "v5r", "vs-i"
+
+    def text(self):
+        if self.surface == self.reading:
+            return self.surface
+        return "%s（%s）" % (self.surface, self.reading)
+
+
+# Godan and other verb classes: the final kana and what it becomes in the ta form.
+TA_ENDINGS = {
+    "v5u": ("う", "った"), "v5t": ("つ", "った"), "v5r": ("る", "った"), "v5r-i": ("る", "った"),
+    "v5aru": ("る", "った"), "v5k": ("く", "いた"), "v5k-s": ("く", "った"),
+    "v5g": ("ぐ", "いだ"), "v5s": ("す", "した"), "v5n": ("ぬ", "んだ"), "v5b": ("ぶ", "んだ"),
+    "v5m": ("む", "んだ"), "v5u-s": ("う", "うた"), "v1": ("る", "た"), "v1-s": ("る", "た"),
+    "vs-i": ("する", "した"), "vs-s": ("する", "した"), "vz": ("ずる", "じた"),
+}
+
+
+def _replace_end(text, old, new):
+    return text[:-len(old)] + new if text.endswith(old) else None
+
+
+def past(eq):
+    """The ta form of a verb equivalent (走る -> 走った), or None where it cannot be made."""
+    if eq.verb_class == "vk":
+        # 来る: the kanji keeps its place, the reading changes from くる to きた.
+        surface = _replace_end(eq.surface, "る", "た")
+        reading = _replace_end(eq.reading, "くる", "きた")
+    else:
+        ending = TA_ENDINGS.get(eq.verb_class)
+        if ending is None:
+            return None
+        surface = _replace_end(eq.surface, *ending)
+        reading = _replace_end(eq.reading, *ending)
+    if surface is None or reading is None:
+        return None
+    if eq.surface == eq.reading:
+        surface = reading
+    return Equivalent(surface, reading, "v", eq.verb_class)
+
+
+def progressive(eq):
+    """The te iru form of a verb equivalent (走る -> 走っている)."""
+    ta = past(eq)
+    if ta is None:
+        return None
+    te = {"た": "て", "だ": "で"}
+    return Equivalent(ta.surface[:-1] + te[ta.surface[-1]] + "いる",
+                      ta.reading[:-1] + te[ta.reading[-1]] + "いる", eq.kind, "v1")
+
+
+def compared(eq, most):
+    """より大きい for the comparative, 最も大きい for the superlative."""
+    if most:
+        return Equivalent("最も" + eq.surface, "もっとも" + eq.reading, eq.kind)
+    return Equivalent("より" + eq.surface, "より" + eq.reading, eq.kind)
