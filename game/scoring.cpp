@@ -1,6 +1,6 @@
 // The scoring scan: one candidate stretch a frame, rows first, then columns. A stretch
 // with every cell filled is looked up; a hit is scored as length x combo x 10 and held on
-// screen until the next 30-frame boundary of the scene frame counter.
+// screen until the scene frame counter next completes a second.
 #include "game/scoring.h"
 
 #include <cstdint>
@@ -17,7 +17,6 @@ const char16_t* const QueryLetters[27] = {
 
 namespace {
 
-constexpr int kFramesPerSecond = 30;
 constexpr int kPointsPerLetter = 10;
 
 // Copies src into dst of capacity units, always terminated, never past the buffer.
@@ -106,9 +105,9 @@ void ResetScan(GameContext& context) {
   std::memset(context.foundWords, 0, sizeof context.foundWords);
 }
 
-bool ScanStep(GameContext& context) {
+ScanView ScanStep(GameContext& context) {
   ScanState& scan = context.scan;
-  if (scan.candidateMeaning[0] != 0) return false;  // a hit is still on show
+  if (scan.candidateMeaning[0] != 0) return ScanView::kScan;  // a hit is still on show
 
   scan.candidate[0] = 0;
   for (auto& row : context.board) {
@@ -117,8 +116,9 @@ bool ScanStep(GameContext& context) {
   // The working record: the next found word, if this candidate is one. The scan has at
   // most 180 candidates, so it always lies inside the table.
   const bool scanning = scan.direction == SCAN_ROWS || scan.direction == SCAN_COLUMNS;
-  if (!scanning && scan.direction == SCAN_DONE) return true;
-  if (!scanning || scan.foundCount < 0 || scan.foundCount >= kFoundWordCount) return false;
+  if (!scanning && scan.direction == SCAN_DONE) return ScanView::kResults;
+  if (!scanning || scan.foundCount < 0 || scan.foundCount >= kFoundWordCount)
+    return ScanView::kScan;
   FoundWord& record = context.foundWords[scan.foundCount];
   std::memset(record.highlights, 0, sizeof record.highlights);
 
@@ -147,7 +147,7 @@ bool ScanStep(GameContext& context) {
   }
 
   if (Advance(context)) FinishScan(context);
-  return false;
+  return ScanView::kScan;
 }
 
 void FinishScan(GameContext& context) {

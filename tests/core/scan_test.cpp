@@ -95,7 +95,7 @@ class Scan : public ::testing::Test {
   // One ordinary frame; true when the results view is due in it.
   bool Frame() {
     ++frame_;
-    const bool due = ScanStep(*ctx_);
+    const bool due = ScanStep(*ctx_) == ScanView::kResults;
     ctx_->sceneFrame = ReleaseWordHold(*ctx_) + 1;
     return due;
   }
