@@ -3,12 +3,12 @@
 # title, the menu and the size selection into play, letters typed, the finish confirmed,
 # and the results. Screenshots of play and of the results view are compared with the
 # headless frames of the same moments.
-# Usage (under xvfb-run -a): game_window_test.sh NURUMO_BINARY DATA_DIR
+# Usage (under tests/support/in_xvfb.sh): game_window_test.sh NURUMO_BINARY DATA_DIR
 set -euo pipefail
 
 binary=$1
 data=$2
-[ -n "${DISPLAY:-}" ] || { echo "FAIL: no DISPLAY; run under xvfb-run -a" >&2; exit 1; }
+[ -n "${DISPLAY:-}" ] || { echo "FAIL: no DISPLAY; run under in_xvfb.sh" >&2; exit 1; }
 work=$(mktemp -d /tmp/nurumo-game-window-XXXXXX)
 game_pid=""
 cleanup() {

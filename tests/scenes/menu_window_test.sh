@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
 # The menu in a real X window: real key presses through the logo and the title, then a
 # screenshot of the window compared with the headless frame of the same menu.
-# Usage: menu_window_test.sh NURUMO_BINARY DATA_DIR
+# Usage (under tests/support/in_xvfb.sh): menu_window_test.sh NURUMO_BINARY DATA_DIR
 set -euo pipefail
 
 binary=$1
 data=$2
+[ -n "${DISPLAY:-}" ] || { echo "FAIL: no DISPLAY; run under in_xvfb.sh" >&2; exit 1; }
 work=$(mktemp -d /tmp/nurumo-window-XXXXXX)
-xvfb_pid=""
 game_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -23,13 +22,6 @@ cp -rL "$data" "$work/real"
 rm -f "$work/real/savedata"
 cp -r "$work/real" "$work/headless"
 
-# A display of our own: Xvfb picks a free number itself and reports it when it is ready,
-# so that tests starting at the same moment never share one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
 xdpyinfo >/dev/null 2>&1 || fail "no X display at $DISPLAY"
 
 # The game, in its data folder, as a player starts it.
