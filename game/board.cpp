@@ -8,14 +8,15 @@
 #include "game/main.h"
 #include "kit/kit.h"
 
-const char16_t BoardLetters[27][2] = {
+namespace {
+
+// Full-width letters for display, indexed by BoardCell::letter; entry 0 is empty.
+const char16_t kBoardLetters[27][2] = {
     {0, 0},     {u'Ａ', 0}, {u'Ｂ', 0}, {u'Ｃ', 0}, {u'Ｄ', 0}, {u'Ｅ', 0}, {u'Ｆ', 0},
     {u'Ｇ', 0}, {u'Ｈ', 0}, {u'Ｉ', 0}, {u'Ｊ', 0}, {u'Ｋ', 0}, {u'Ｌ', 0}, {u'Ｍ', 0},
     {u'Ｎ', 0}, {u'Ｏ', 0}, {u'Ｐ', 0}, {u'Ｑ', 0}, {u'Ｒ', 0}, {u'Ｓ', 0}, {u'Ｔ', 0},
     {u'Ｕ', 0}, {u'Ｖ', 0}, {u'Ｗ', 0}, {u'Ｘ', 0}, {u'Ｙ', 0}, {u'Ｚ', 0},
 };
-
-namespace {
 
 constexpr int kCellSize = 50;
 constexpr int kCellPitch = 60;
@@ -100,7 +101,7 @@ void DrawBoard(int sheet, const BoardCell board[kBoardCells][kBoardCells], GameS
       DrawRectGraph(x, y, kCellSheetX + kCellSize * cell.highlight, 0, kCellSize, kCellSize, sheet,
                     FALSE);
       const int letter = cell.letter >= 0 && cell.letter <= 26 ? cell.letter : 0;
-      DrawString(x + kLetterInset, y + kLetterInset, BoardLetters[letter], COLOR_WHITE, 0);
+      DrawString(x + kLetterInset, y + kLetterInset, kBoardLetters[letter], COLOR_WHITE, 0);
     }
   }
 }

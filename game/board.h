@@ -29,9 +29,6 @@ struct GameStatus {
   std::int32_t cursorY;
 };
 
-// Full-width letters for display, indexed by BoardCell::letter; entry 0 is empty.
-extern const char16_t BoardLetters[27][2];
-
 // Decimal digits of n (1 for 0); a negative n counts its sign as one more digit.
 int CountDigits(int n);
 // Selects the game's text face at the given pixel size, anti-aliased.

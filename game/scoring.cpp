@@ -10,12 +10,13 @@
 #include "game/save.h"
 #include "game/sound.h"
 
-const char16_t* const QueryLetters[27] = {
+namespace {
+
+// ASCII letters for dictionary queries, indexed by BoardCell::letter; entry 0 is empty.
+const char16_t* const kQueryLetters[27] = {
     u"",  u"A", u"B", u"C", u"D", u"E", u"F", u"G", u"H", u"I", u"J", u"K", u"L", u"M",
     u"N", u"O", u"P", u"Q", u"R", u"S", u"T", u"U", u"V", u"W", u"X", u"Y", u"Z",
 };
-
-namespace {
 
 constexpr int kPointsPerLetter = 10;
 
@@ -131,7 +132,7 @@ ScanView ScanStep(GameContext& context) {
     const int column = rows ? i : scan.x;
     const int letter = LetterAt(context, row, column);
     if (letter == 0) break;
-    length = AppendUnits(scan.candidate, kWordUnits, length, QueryLetters[letter]);
+    length = AppendUnits(scan.candidate, kWordUnits, length, kQueryLetters[letter]);
     record.highlights[row * kBoardCells + column] = HIGHLIGHT_WORD;
   }
 

@@ -31,9 +31,6 @@ struct FoundWord {
   std::int32_t highlights[36];  // index row * 6 + column
 };
 
-// ASCII letters for dictionary queries, indexed by BoardCell::letter; entry 0 is empty.
-extern const char16_t* const QueryLetters[27];
-
 // What a scoring frame shows once its scan step is taken.
 enum class ScanView {
   kScan,     // the scan: its candidate, or the word found and held on screen

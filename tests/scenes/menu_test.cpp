@@ -43,8 +43,10 @@ void RunMenu(MenuRun& m, const Lines& lines, const std::vector<int>& shots, int 
   m.decide = HandleLoaded(m.run, "sound-load", "10_1.wav", kMenuEntry);
 }
 
-int PanelX(int t) { return t <= 1 ? -200 : std::min(0, -200 + 40 * (t - 1)); }
-int Fade(int t) { return t >= 6 ? 255 : static_cast<int>(t * 0.2 * 255); }
+// By the menu's frame t: the panel's left edge, which moves 40 pixels a frame from frame 1
+// on, and the alpha of its header and items, a fifth more each frame.
+constexpr int kPanelX[8] = {-200, -200, -160, -120, -80, -40, 0, 0};
+constexpr int kFade[8] = {0, 51, 102, 153, 204, 255, 255, 255};
 
 // Pixels of the sheet region (sx, sy) w x h drawn at (dx, dy) that do not match it
 // composited at blend over the background that base gives.
@@ -104,8 +106,8 @@ TEST(Menu, ThePanelSlidesInWhileItsHeaderAndItemsFadeInOverSixFrames) {
   for (int t = 0; t <= 7; ++t) {
     SCOPED_TRACE("menu frame " + std::to_string(t));
     const auto shot = testkit::Shot(m.run, kMenuEntry + t);
-    const int px = PanelX(t);
-    const int alpha = Fade(t);
+    const int px = kPanelX[t];
+    const int alpha = kFade[t];
     auto base = [&](int x, int y) {
       if (x >= px + 360) return kLightGray;
       if (t >= 6 && x < 360 && y >= 130 && y < 190) return kLightGray;  // the bar on item 0
