@@ -45,8 +45,7 @@ constexpr bool IsFullEntry(std::int32_t sceneFrame) {
 struct GameContext {
   // The scene that runs the next frame (SCENE_*); a scene sets another one to leave.
   std::int32_t scene = SCENE_LOGO;
-  // The frame counter of the scene: what its last frame yielded, plus one. It starts
-  // negative, so the logo's first frame is an entry frame like any other scene's.
+  // The scene's frame counter: its last frame's yield plus one; -10 makes an entry frame.
   std::int32_t sceneFrame = -10;
   // 1 while the game runs; the title's ESC makes it 0 and the loop ends after that frame.
   std::uint8_t running = 1;
@@ -68,8 +67,7 @@ struct GameContext {
   int musicMenu = -1;
   // The effects by EffectSlot; -1 until a scene's sound set-up loads them.
   int effects[kEffectSlots] = {-1, -1, -1, -1, -1, -1, -1};
-  // The sprite sheet of the current scene: the menu's, then the play sheet from the size
-  // selection on; -1 before the menu.
+  // The current scene's sprite sheet: the menu's, the play sheet from the size selection.
   int sheet = -1;
   // The whole-screen picture of the logo, then of the title.
   int picture = -1;
