@@ -8,14 +8,15 @@
 #include "game/main.h"
 #include "kit/kit.h"
 
-const char16_t BoardLetters[27][2] = {
+namespace {
+
+// Full-width letters for display, indexed by BoardCell::letter; entry 0 is empty.
+const char16_t kBoardLetters[27][2] = {
     {0, 0},     {u'Ａ', 0}, {u'Ｂ', 0}, {u'Ｃ', 0}, {u'Ｄ', 0}, {u'Ｅ', 0}, {u'Ｆ', 0},
     {u'Ｇ', 0}, {u'Ｈ', 0}, {u'Ｉ', 0}, {u'Ｊ', 0}, {u'Ｋ', 0}, {u'Ｌ', 0}, {u'Ｍ', 0},
     {u'Ｎ', 0}, {u'Ｏ', 0}, {u'Ｐ', 0}, {u'Ｑ', 0}, {u'Ｒ', 0}, {u'Ｓ', 0}, {u'Ｔ', 0},
     {u'Ｕ', 0}, {u'Ｖ', 0}, {u'Ｗ', 0}, {u'Ｘ', 0}, {u'Ｙ', 0}, {u'Ｚ', 0},
 };
-
-namespace {
 
 constexpr int kCellSize = 50;
 constexpr int kCellPitch = 60;
@@ -44,13 +45,8 @@ constexpr BoardLayout kLayouts[3] = {
     {165, 70, 555, 460, 185, 90},    // 6 x 6, margin 20
 };
 
-// One sprite of the sheet, drawn with the sheet's transparency.
-void DrawSprite(int sheet, int dx, int dy, int sx, int sy, int w, int h) {
-  DrawRectGraph(dx, dy, sx, sy, w, h, sheet, TRUE);
-}
-
-void DrawDigit(int sheet, int dx, int dy, int digit) {
-  DrawSprite(sheet, dx, dy, kDigitWidth * digit + 1, kDigitSheetY, kDigitWidth, kDigitHeight);
+void DrawDigit(const GameContext& context, int dx, int dy, int digit) {
+  DrawSprite(context, dx, dy, kDigitWidth * digit + 1, kDigitSheetY, kDigitWidth, kDigitHeight);
 }
 
 }  // namespace
@@ -76,16 +72,21 @@ void SetTextFont(int size) {
   ChangeFontType(kFontTypeAntialiased);
 }
 
+void DrawBoardPanel(int size, int xOffset) {
+  if (size < 4 || size > 6) return;
+  const BoardLayout& layout = kLayouts[size - 4];
+  DrawBox(layout.panelX1 + xOffset, layout.panelY1, layout.panelX2 + xOffset, layout.panelY2,
+          COLOR_GRAY, TRUE);
+}
+
 void DrawBoard(int sheet, const BoardCell board[kBoardCells][kBoardCells], GameStatus status,
                int xOffset) {
+  DrawBoardPanel(status.size, xOffset);
   int firstX = 0;
   int firstY = 0;
   if (status.size >= 4 && status.size <= 6) {
-    const BoardLayout& layout = kLayouts[status.size - 4];
-    DrawBox(layout.panelX1 + xOffset, layout.panelY1, layout.panelX2 + xOffset, layout.panelY2,
-            COLOR_GRAY, TRUE);
-    firstX = layout.cellX + xOffset;
-    firstY = layout.cellY;
+    firstX = kLayouts[status.size - 4].cellX + xOffset;
+    firstY = kLayouts[status.size - 4].cellY;
   }
 
   SetTextFont(kBoardFontSize);
@@ -100,26 +101,25 @@ void DrawBoard(int sheet, const BoardCell board[kBoardCells][kBoardCells], GameS
       DrawRectGraph(x, y, kCellSheetX + kCellSize * cell.highlight, 0, kCellSize, kCellSize, sheet,
                     FALSE);
       const int letter = cell.letter >= 0 && cell.letter <= 26 ? cell.letter : 0;
-      DrawString(x + kLetterInset, y + kLetterInset, BoardLetters[letter], COLOR_WHITE, 0);
+      DrawString(x + kLetterInset, y + kLetterInset, kBoardLetters[letter], COLOR_WHITE, 0);
     }
   }
 }
 
 void DrawPlayHeader(const GameContext& context, bool showTimer) {
-  const int sheet = context.sheet;
-  DrawBox(0, 0, 720, 480, COLOR_WHITE, TRUE);
-  DrawSprite(sheet, 15, 6, 0, 0, 92, 40);
+  DrawBox(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, COLOR_WHITE, TRUE);
+  DrawSprite(context, 15, 6, 0, 0, 92, 40);
   if (showTimer) {
-    DrawSprite(sheet, 460, 10, 0, 40, 40, 40);
-    DrawSprite(sheet, 508, 28, 40, 40, 85, 20);
-    DrawSprite(sheet, 690, 28, 40, 60, 30, 20);
+    DrawSprite(context, 460, 10, 0, 40, 40, 40);
+    DrawSprite(context, 508, 28, 40, 40, 85, 20);
+    DrawSprite(context, 690, 28, 40, 60, 30, 20);
     // Always three digits, leading zeros included: the time is at most 120 seconds.
     const int timeLeft = context.status.timeLeft;
-    DrawDigit(sheet, 600, 13, timeLeft / 100);
-    DrawDigit(sheet, 627, 13, (timeLeft / 10) % 10);
-    DrawDigit(sheet, 654, 13, timeLeft % 10);
+    DrawDigit(context, 600, 13, timeLeft / 100);
+    DrawDigit(context, 627, 13, (timeLeft / 10) % 10);
+    DrawDigit(context, 654, 13, timeLeft % 10);
   }
-  DrawBox(0, 49, 720, 51, COLOR_GRAY, TRUE);
+  DrawBox(0, 49, SCREEN_WIDTH, 51, COLOR_GRAY, TRUE);
 }
 
 void DrawScoreDigits(const GameContext& context, int score) {
@@ -127,6 +127,6 @@ void DrawScoreDigits(const GameContext& context, int score) {
   const int digits = CountDigits(score);
   for (int i = 0; i < digits; ++i) {
     const int power = static_cast<int>(std::lround(std::pow(10.0, digits - 1 - i)));
-    DrawDigit(context.sheet, kScoreX + kDigitWidth * i, kScoreY, (score / power) % 10);
+    DrawDigit(context, kScoreX + kDigitWidth * i, kScoreY, (score / power) % 10);
   }
 }

@@ -1,4 +1,5 @@
-// The letter board, the play-screen header and the sprite numbers.
+// The letter board, the play-screen header and the score in sprite digits, all drawn from
+// the play sheet.
 #pragma once
 
 #include <cstdint>
@@ -28,13 +29,13 @@ struct GameStatus {
   std::int32_t cursorY;
 };
 
-// Full-width letters for display, indexed by BoardCell::letter; entry 0 is empty.
-extern const char16_t BoardLetters[27][2];
-
 // Decimal digits of n (1 for 0); a negative n counts its sign as one more digit.
 int CountDigits(int n);
 // Selects the game's text face at the given pixel size, anti-aliased.
 void SetTextFont(int size);
+// The grey panel under a board of 4, 5 or 6 cells a side, moved by xOffset; none for
+// other sizes.
+void DrawBoardPanel(int size, int xOffset);
 // Draws the board panel and the size x size cells, every x moved by xOffset.
 void DrawBoard(int sheet, const BoardCell board[kBoardCells][kBoardCells], GameStatus status,
                int xOffset);

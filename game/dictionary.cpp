@@ -1,11 +1,16 @@
+// The dictionary: the connection opened once, and each candidate looked up by a bound
+// parameter; failures show as debug texts on the screen, as the player would report them.
 #include "game/dictionary.h"
+
+#include <sqlite3.h>
 
 #include "kit/kit.h"
 
 namespace {
 
-// The word is bound, never pasted into the SQL text; the LIKE comparison is unchanged.
-// The _v2 form keeps SQLite's LIKE index optimisation with a bound parameter.
+// The word is bound, never pasted into the SQL text. LIKE finds it whatever case the
+// dictionary stores it in; the _v2 form keeps SQLite's LIKE index optimisation with a
+// bound parameter.
 constexpr char16_t kQuery[] = u"SELECT meaning FROM list WHERE word LIKE ?1 LIMIT 1;";
 
 void CopyMeaning(Meaning& meaning, const char16_t* text) {

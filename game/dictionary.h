@@ -1,7 +1,7 @@
 // The dictionary: one SQLite connection to "quorvid.db" and one lookup per candidate.
 #pragma once
 
-#include <sqlite3.h>
+struct sqlite3;
 
 constexpr int kMeaningUnits = 2048;  // 2047 units and the terminating zero
 

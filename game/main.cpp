@@ -1,4 +1,5 @@
-// Start-up, the frame loop with its pacing and key counters, and the scene dispatch.
+// Start-up, the frame loop with its pacing and key counters, the scene dispatch, and the
+// helpers every scene shares.
 #include "game/main.h"
 
 #include <climits>
@@ -17,9 +18,16 @@ const unsigned int COLOR_LIGHT_BLUE = GetColor(129, 212, 250);
 
 namespace {
 
-constexpr int kFramesPerBlock = 30;
+// The pacing runs in blocks of one second: the frames of a block are due at even steps
+// from the block's start, and every block starts afresh from the clock.
+constexpr int kFramesPerBlock = kFramesPerSecond;
 
-// Milliseconds until frame pacingFrame of the block is due. The clock is cut to 31 bits
+constexpr int kKeyCount = 256;
+
+// How many frames each key has been down without a break; 0 while it is up.
+std::int32_t keyCounters[kKeyCount] = {};
+
+// Milliseconds until frame `frame` of the block is due. The clock is cut to 31 bits
 // and wraps; measuring the time since the block's base modulo 2^31 keeps every wait
 // within one block (1000 ms) across the wrap, and equals base + due - now otherwise.
 std::int32_t PacingWait(std::int32_t base, std::int32_t frame, std::int32_t now) {
@@ -29,45 +37,10 @@ std::int32_t PacingWait(std::int32_t base, std::int32_t frame, std::int32_t now)
   return due - elapsed;
 }
 
-void RunFrameLoop(GameContext& context) {
-  while (ScreenFlip() == 0) {
-    if (ProcessMessage() != 0) break;
-    if (ClearDrawScreen(nullptr) != 0) break;
-    if (context.running != 1) break;
-
-    if (context.pacingFrame == 0 || context.pacingFrame == kFramesPerBlock) {
-      context.pacingFrame = 0;
-      context.pacingBase = GetNowCount(FALSE);
-    }
-    ++context.pacingFrame;
-
-    UpdateKeyCounters(context);
-    const int yielded = DispatchScene(context);
-    // Wraps rather than overflows after years of one scene.
-    context.sceneFrame = static_cast<std::int32_t>(static_cast<std::uint32_t>(yielded) + 1u);
-
-    ScreenFlip();
-    const std::int32_t wait =
-        PacingWait(context.pacingBase, context.pacingFrame, GetNowCount(FALSE));
-    if (wait > 0) Sleep(static_cast<unsigned long>(wait));
-  }
-}
-
-}  // namespace
-
-bool KeyPressed(const GameContext& context, int code) {
-  return code >= 0 && code < kKeyCount && context.keyCounters[code] == 1;
-}
-
-void DrawVeil(const GameContext& context) {
-  SetDrawBlendMode(DX_BLENDMODE_ALPHA, 178);
-  DrawGraph(0, 0, context.veilScreen, TRUE);
-  SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
-}
-
-void UpdateKeyCounters(GameContext& context) {
+// One pass's key sampling: every counter grows while its key is down and is 0 when up.
+void UpdateKeyCounters() {
   for (int code = 0; code < kKeyCount; ++code) {
-    std::int32_t& counter = context.keyCounters[code];
+    std::int32_t& counter = keyCounters[code];
     if (CheckHitKey(code) == 1) {
       if (counter < INT32_MAX) ++counter;  // a key held for years stays "down", never "pressed"
     } else {
@@ -76,6 +49,7 @@ void UpdateKeyCounters(GameContext& context) {
   }
 }
 
+// Runs the current scene's frame handler and returns the value it yields.
 int DispatchScene(GameContext& context) {
   switch (context.scene) {
     case SCENE_LOGO: return LogoFrame(context);
@@ -88,6 +62,47 @@ int DispatchScene(GameContext& context) {
   }
 }
 
+void RunFrameLoop(GameContext& context) {
+  std::int32_t pacingFrame = 0;  // frames begun in the current block
+  std::int32_t pacingBase = 0;   // the clock when the block began
+  while (ScreenFlip() == 0) {
+    if (ProcessMessage() != 0) break;
+    if (ClearDrawScreen(nullptr) != 0) break;
+    if (context.running != 1) break;
+
+    if (pacingFrame == 0 || pacingFrame == kFramesPerBlock) {
+      pacingFrame = 0;
+      pacingBase = GetNowCount(FALSE);
+    }
+    ++pacingFrame;
+
+    UpdateKeyCounters();
+    const int yielded = DispatchScene(context);
+    // Wraps rather than overflows after years of one scene.
+    context.sceneFrame = static_cast<std::int32_t>(static_cast<std::uint32_t>(yielded) + 1u);
+
+    ScreenFlip();
+    const std::int32_t wait = PacingWait(pacingBase, pacingFrame, GetNowCount(FALSE));
+    if (wait > 0) Sleep(static_cast<unsigned long>(wait));
+  }
+}
+
+}  // namespace
+
+bool KeyPressed(int code) {
+  return code >= 0 && code < kKeyCount && keyCounters[code] == 1;
+}
+
+void DrawSprite(const GameContext& context, int dx, int dy, int sx, int sy, int w, int h) {
+  DrawRectGraph(dx, dy, sx, sy, w, h, context.sheet, TRUE);
+}
+
+void DrawVeil(const GameContext& context) {
+  SetDrawBlendMode(DX_BLENDMODE_ALPHA, 178);
+  DrawGraph(0, 0, context.veilScreen, TRUE);
+  SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
+}
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   SetUseCharCodeFormat(65001);
   ChangeWindowMode(TRUE);
@@ -95,8 +110,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   SetUseDirect3DVersion(1);
   SetWindowIconID(813);
   SetMainWindowText(u"ヌルモ -ポルケリ-");
-  SetWindowSize(720, 480);
-  SetGraphMode(720, 480, 32, 60);
+  SetWindowSize(SCREEN_WIDTH, SCREEN_HEIGHT);
+  SetGraphMode(SCREEN_WIDTH, SCREEN_HEIGHT, 32, 60);
   if (DxLib_Init() == -1) return -1;
 
   // Nearly a megabyte, mostly the found-word table: kept off the stack.
@@ -105,9 +120,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   LoadSaveFile(context->save);
   ChangeWindowMode(context->save.fullScreen != 1 ? TRUE : FALSE);
 
-  context->veilScreen = MakeScreen(720, 480, FALSE);
+  context->veilScreen = MakeScreen(SCREEN_WIDTH, SCREEN_HEIGHT, FALSE);
   SetDrawScreen(context->veilScreen);
-  DrawBox(0, 0, 720, 480, COLOR_WHITE, TRUE);
+  DrawBox(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, COLOR_WHITE, TRUE);
   SetDrawScreen(DX_SCREEN_FRONT);
 
   RunFrameLoop(*context);

@@ -1,3 +1,5 @@
+// The save file: the record's byte image, read at start-up and written whole, safely
+// replaced so that a failed write never leaves a damaged file.
 #include "game/save.h"
 
 #include <fcntl.h>
@@ -67,7 +69,7 @@ bool WriteAll(int fd, const unsigned char* bytes, size_t count) {
   return true;
 }
 
-// The old behaviour, kept for a writable file in a folder where no new file can be made.
+// For a writable file in a folder where no new file can be made: written where it lies.
 void WriteInPlace(const std::string& path, const unsigned char bytes[kSaveBytes]) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return;

@@ -4,13 +4,17 @@
 
 struct GameContext;
 
-// Play phases.
-constexpr int PLAY_COUNTDOWN = 0;
-constexpr int PLAY_START = 3;
+// Play phases. Each of the countdown, the start and the time-up lasts one second.
+constexpr int PLAY_COUNTDOWN_3 = 0;  // the countdown shows 3: play's first phase
+constexpr int PLAY_COUNTDOWN_2 = 1;
+constexpr int PLAY_COUNTDOWN_1 = 2;
+constexpr int PLAY_START = 3;  // the start banner; the board takes keys from here on
 constexpr int PLAY_RUNNING = 10;
 constexpr int PLAY_PAUSED = 11;
-constexpr int PLAY_TIME_UP = 101;
-constexpr int PLAY_TIME_UP_END = 104;
+constexpr int PLAY_TIME_UP_1 = 101;  // the time-up banner's three seconds
+constexpr int PLAY_TIME_UP_2 = 102;
+constexpr int PLAY_TIME_UP_3 = 103;
+constexpr int PLAY_TIME_UP_END = 104;  // still showing the banner, its frame ends play
 
 // Menu dialogs.
 constexpr int MENU_DIALOG_NONE = 0;

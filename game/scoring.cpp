@@ -1,6 +1,6 @@
 // The scoring scan: one candidate stretch a frame, rows first, then columns. A stretch
 // with every cell filled is looked up; a hit is scored as length x combo x 10 and held on
-// screen until the next 30-frame boundary of the scene frame counter.
+// screen until the scene frame counter next completes a second.
 #include "game/scoring.h"
 
 #include <cstdint>
@@ -10,14 +10,14 @@
 #include "game/save.h"
 #include "game/sound.h"
 
-const char16_t* const QueryLetters[27] = {
+namespace {
+
+// ASCII letters for dictionary queries, indexed by BoardCell::letter; entry 0 is empty.
+const char16_t* const kQueryLetters[27] = {
     u"",  u"A", u"B", u"C", u"D", u"E", u"F", u"G", u"H", u"I", u"J", u"K", u"L", u"M",
     u"N", u"O", u"P", u"Q", u"R", u"S", u"T", u"U", u"V", u"W", u"X", u"Y", u"Z",
 };
 
-namespace {
-
-constexpr int kFramesPerSecond = 30;
 constexpr int kPointsPerLetter = 10;
 
 // Copies src into dst of capacity units, always terminated, never past the buffer.
@@ -106,9 +106,9 @@ void ResetScan(GameContext& context) {
   std::memset(context.foundWords, 0, sizeof context.foundWords);
 }
 
-bool ScanStep(GameContext& context) {
+ScanView ScanStep(GameContext& context) {
   ScanState& scan = context.scan;
-  if (scan.candidateMeaning[0] != 0) return false;  // a hit is still on show
+  if (scan.candidateMeaning[0] != 0) return ScanView::kScan;  // a hit is still on show
 
   scan.candidate[0] = 0;
   for (auto& row : context.board) {
@@ -117,8 +117,9 @@ bool ScanStep(GameContext& context) {
   // The working record: the next found word, if this candidate is one. The scan has at
   // most 180 candidates, so it always lies inside the table.
   const bool scanning = scan.direction == SCAN_ROWS || scan.direction == SCAN_COLUMNS;
-  if (!scanning && scan.direction == SCAN_DONE) return true;
-  if (!scanning || scan.foundCount < 0 || scan.foundCount >= kFoundWordCount) return false;
+  if (!scanning && scan.direction == SCAN_DONE) return ScanView::kResults;
+  if (!scanning || scan.foundCount < 0 || scan.foundCount >= kFoundWordCount)
+    return ScanView::kScan;
   FoundWord& record = context.foundWords[scan.foundCount];
   std::memset(record.highlights, 0, sizeof record.highlights);
 
@@ -131,7 +132,7 @@ bool ScanStep(GameContext& context) {
     const int column = rows ? i : scan.x;
     const int letter = LetterAt(context, row, column);
     if (letter == 0) break;
-    length = AppendUnits(scan.candidate, kWordUnits, length, QueryLetters[letter]);
+    length = AppendUnits(scan.candidate, kWordUnits, length, kQueryLetters[letter]);
     record.highlights[row * kBoardCells + column] = HIGHLIGHT_WORD;
   }
 
@@ -147,7 +148,7 @@ bool ScanStep(GameContext& context) {
   }
 
   if (Advance(context)) FinishScan(context);
-  return false;
+  return ScanView::kScan;
 }
 
 void FinishScan(GameContext& context) {

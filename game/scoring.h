@@ -31,12 +31,15 @@ struct FoundWord {
   std::int32_t highlights[36];  // index row * 6 + column
 };
 
-// ASCII letters for dictionary queries, indexed by BoardCell::letter; entry 0 is empty.
-extern const char16_t* const QueryLetters[27];
+// What a scoring frame shows once its scan step is taken.
+enum class ScanView {
+  kScan,     // the scan: its candidate, or the word found and held on screen
+  kResults,  // the results view: the scan was done before this frame
+};
 
 void ResetScan(GameContext& context);
-// True when the results view is due in this frame.
-bool ScanStep(GameContext& context);
+// Examines the next candidate, unless a found word is still held on screen.
+ScanView ScanStep(GameContext& context);
 void FinishScan(GameContext& context);
 // The value the frame yields to the scene frame counter.
 int ReleaseWordHold(GameContext& context);

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "kit/utf16.h"
+
 struct _TTF_Font;
 
 namespace kit {
@@ -58,17 +60,11 @@ void CloseFonts();
 // characters yield nothing, so text cut unit by unit never draws garbage.
 template <typename Fn>
 void ForEachCodePoint(const char16_t* text, size_t length, Fn&& fn) {
-  for (size_t i = 0; i < length; ++i) {
-    char32_t unit = text[i];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < length && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      fn(0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-      ++i;
-    } else if ((unit >= 0xD800 && unit <= 0xDFFF) || unit < 0x20 || unit == 0x7F) {
-      continue;
-    } else {
-      fn(unit);
-    }
+  for (size_t i = 0; i < length;) {
+    const CodePoint c = CodePointAt(text, i, length);
+    i += c.units;
+    if (IsSurrogate(c.value) || c.value < 0x20 || c.value == 0x7F) continue;
+    fn(c.value);
   }
 }
 

@@ -120,14 +120,10 @@ void ReadScript(const char* path, Settings& s) {
 
 int ScriptKeyCode(const std::string& name) {
   static const std::map<std::string, int> named = {
-      {"ESC", 0x01},  {"RETURN", 0x1C}, {"SPACE", 0x39}, {"UP", 0xC8},
-      {"LEFT", 0xCB}, {"RIGHT", 0xCD},  {"DOWN", 0xD0},
+      {"ESC", KEY_ESC},   {"RETURN", KEY_RETURN}, {"SPACE", KEY_SPACE}, {"UP", KEY_UP},
+      {"LEFT", KEY_LEFT}, {"RIGHT", KEY_RIGHT},   {"DOWN", KEY_DOWN},
   };
-  // The letters' scan codes, A to Z.
-  static const int letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                  0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                  0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return letters[name[0] - 'A'];
+  if (name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z') return KEY_LETTERS[name[0] - 'A'];
   auto it = named.find(name);
   return it == named.end() ? 0 : it->second;
 }

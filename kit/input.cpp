@@ -15,7 +15,7 @@ namespace {
 // Scan code -> SDL scancode, for every key of a PC keyboard that has a scan code.
 constexpr std::array<SDL_Scancode, 256> MakeTable() {
   std::array<SDL_Scancode, 256> t{};
-  t[0x01] = SDL_SCANCODE_ESCAPE;
+  t[KEY_ESC] = SDL_SCANCODE_ESCAPE;
   const SDL_Scancode digits[10] = {SDL_SCANCODE_1, SDL_SCANCODE_2, SDL_SCANCODE_3, SDL_SCANCODE_4,
                                    SDL_SCANCODE_5, SDL_SCANCODE_6, SDL_SCANCODE_7, SDL_SCANCODE_8,
                                    SDL_SCANCODE_9, SDL_SCANCODE_0};
@@ -24,33 +24,24 @@ constexpr std::array<SDL_Scancode, 256> MakeTable() {
   t[0x0D] = SDL_SCANCODE_EQUALS;
   t[0x0E] = SDL_SCANCODE_BACKSPACE;
   t[0x0F] = SDL_SCANCODE_TAB;
-  const SDL_Scancode top[10] = {SDL_SCANCODE_Q, SDL_SCANCODE_W, SDL_SCANCODE_E, SDL_SCANCODE_R,
-                                SDL_SCANCODE_T, SDL_SCANCODE_Y, SDL_SCANCODE_U, SDL_SCANCODE_I,
-                                SDL_SCANCODE_O, SDL_SCANCODE_P};
-  for (int i = 0; i < 10; ++i) t[0x10 + i] = top[i];
+  // The letters, which fill the rows from 0x10 (Q), 0x1E (A) and 0x2C (Z).
+  for (int i = 0; i < 26; ++i) t[KEY_LETTERS[i]] = static_cast<SDL_Scancode>(SDL_SCANCODE_A + i);
   t[0x1A] = SDL_SCANCODE_LEFTBRACKET;
   t[0x1B] = SDL_SCANCODE_RIGHTBRACKET;
-  t[0x1C] = SDL_SCANCODE_RETURN;
+  t[KEY_RETURN] = SDL_SCANCODE_RETURN;
   t[0x1D] = SDL_SCANCODE_LCTRL;
-  const SDL_Scancode home[9] = {SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_D,
-                                SDL_SCANCODE_F, SDL_SCANCODE_G, SDL_SCANCODE_H,
-                                SDL_SCANCODE_J, SDL_SCANCODE_K, SDL_SCANCODE_L};
-  for (int i = 0; i < 9; ++i) t[0x1E + i] = home[i];
   t[0x27] = SDL_SCANCODE_SEMICOLON;
   t[0x28] = SDL_SCANCODE_APOSTROPHE;
   t[0x29] = SDL_SCANCODE_GRAVE;
   t[0x2A] = SDL_SCANCODE_LSHIFT;
   t[0x2B] = SDL_SCANCODE_BACKSLASH;
-  const SDL_Scancode bottom[7] = {SDL_SCANCODE_Z, SDL_SCANCODE_X, SDL_SCANCODE_C, SDL_SCANCODE_V,
-                                  SDL_SCANCODE_B, SDL_SCANCODE_N, SDL_SCANCODE_M};
-  for (int i = 0; i < 7; ++i) t[0x2C + i] = bottom[i];
   t[0x33] = SDL_SCANCODE_COMMA;
   t[0x34] = SDL_SCANCODE_PERIOD;
   t[0x35] = SDL_SCANCODE_SLASH;
   t[0x36] = SDL_SCANCODE_RSHIFT;
   t[0x37] = SDL_SCANCODE_KP_MULTIPLY;
   t[0x38] = SDL_SCANCODE_LALT;
-  t[0x39] = SDL_SCANCODE_SPACE;
+  t[KEY_SPACE] = SDL_SCANCODE_SPACE;
   t[0x3A] = SDL_SCANCODE_CAPSLOCK;
   for (int i = 0; i < 10; ++i) t[0x3B + i] = static_cast<SDL_Scancode>(SDL_SCANCODE_F1 + i);
   t[0x45] = SDL_SCANCODE_NUMLOCKCLEAR;
@@ -95,12 +86,12 @@ constexpr std::array<SDL_Scancode, 256> MakeTable() {
   t[0xB8] = SDL_SCANCODE_RALT;
   t[0xC5] = SDL_SCANCODE_PAUSE;
   t[0xC7] = SDL_SCANCODE_HOME;
-  t[0xC8] = SDL_SCANCODE_UP;
+  t[KEY_UP] = SDL_SCANCODE_UP;
   t[0xC9] = SDL_SCANCODE_PAGEUP;
-  t[0xCB] = SDL_SCANCODE_LEFT;
-  t[0xCD] = SDL_SCANCODE_RIGHT;
+  t[KEY_LEFT] = SDL_SCANCODE_LEFT;
+  t[KEY_RIGHT] = SDL_SCANCODE_RIGHT;
   t[0xCF] = SDL_SCANCODE_END;
-  t[0xD0] = SDL_SCANCODE_DOWN;
+  t[KEY_DOWN] = SDL_SCANCODE_DOWN;
   t[0xD1] = SDL_SCANCODE_PAGEDOWN;
   t[0xD2] = SDL_SCANCODE_INSERT;
   t[0xD3] = SDL_SCANCODE_DELETE;

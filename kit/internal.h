@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "kit/kit.h"
+
 namespace kit {
 
-constexpr int kScreenWidth = 720;
-constexpr int kScreenHeight = 480;
+constexpr int kScreenWidth = SCREEN_WIDTH;
+constexpr int kScreenHeight = SCREEN_HEIGHT;
 
 // ---- backend and event log (window.cpp, headless.cpp) ------------------------
 // True when KIT_BACKEND=headless: no window, no audio device, a virtual clock.

@@ -32,6 +32,10 @@ int ClearDrawScreen(const void* rect = nullptr);
 int ScreenFlip();
 
 // ---- drawing and pictures ---------------------------------------------------
+// The front screen's size: the one graph mode the kit offers.
+constexpr int SCREEN_WIDTH = 720;
+constexpr int SCREEN_HEIGHT = 480;
+
 constexpr int DX_SCREEN_FRONT = -4;
 constexpr int DX_BLENDMODE_NOBLEND = 0;
 constexpr int DX_BLENDMODE_ALPHA = 1;
@@ -71,6 +75,20 @@ int StopSoundMem(int sound);
 int ChangeVolumeSoundMem(int volume, int sound);
 
 // ---- keyboard and clock -----------------------------------------------------
+// Key codes are PC keyboard scan codes, so a key is found by where it lies, whatever
+// the keyboard layout.
+constexpr int KEY_ESC = 0x01;
+constexpr int KEY_RETURN = 0x1C;
+constexpr int KEY_SPACE = 0x39;
+constexpr int KEY_UP = 0xC8;
+constexpr int KEY_LEFT = 0xCB;
+constexpr int KEY_RIGHT = 0xCD;
+constexpr int KEY_DOWN = 0xD0;
+// The letter keys' codes, A to Z.
+constexpr int KEY_LETTERS[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                 0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+
 int CheckHitKey(int keyCode);
 int GetNowCount(int useRdtsc = FALSE);
 void Sleep(unsigned long milliseconds);

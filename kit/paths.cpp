@@ -2,6 +2,7 @@
 #include <string>
 
 #include "kit/internal.h"
+#include "kit/utf16.h"
 
 namespace kit {
 
@@ -30,21 +31,16 @@ void AppendCodePoint(std::string& out, char32_t c) {
 std::string Utf8(const char16_t* text, int length) {
   std::string out;
   if (text == nullptr) return out;
-  for (int i = 0; length < 0 ? text[i] != 0 : i < length; ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      const bool more = length < 0 ? text[i + 1] != 0 : i + 1 < length;
-      char32_t low = more ? text[i + 1] : 0;
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        ++i;
-      } else {
-        c = 0xFFFD;  // a lone surrogate cannot be written in UTF-8
-      }
-    } else if (c >= 0xDC00 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    AppendCodePoint(out, c);
+  size_t units = 0;
+  if (length < 0) {
+    while (text[units] != 0) ++units;
+  } else {
+    units = static_cast<size_t>(length);
+  }
+  for (size_t i = 0; i < units;) {
+    const CodePoint c = CodePointAt(text, i, units);
+    i += c.units;
+    AppendCodePoint(out, IsSurrogate(c.value) ? 0xFFFD : c.value);  // UTF-8 has no lone one
   }
   return out;
 }

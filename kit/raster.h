@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kit/internal.h"
 
@@ -44,6 +45,14 @@ void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int n, int blend, b
 // One colour mixed in by a coverage byte per pixel, multiplied by the blend alpha.
 void CoverageSpan(std::uint32_t* dst, const std::uint8_t* coverage, int n, std::uint32_t color,
                   int blend);
+
+// The ways the span loops can run, narrowest first. Each span uses the widest that the
+// processor has, unless a test chooses another to check it against the rule above.
+enum class SpanPath { kScalar, kSse2, kAvx2 };
+// The paths this processor can run.
+std::vector<SpanPath> SpanPaths();
+// Makes the spans use this path from now on; one the processor lacks is refused (false).
+bool UseSpanPath(SpanPath path);
 
 // Registers a picture and returns its new handle (1, 2, 3, ...).
 int AddPicture(Picture&& picture);

@@ -55,15 +55,42 @@ inline void Store(std::uint32_t* p, __m128i v) {
 }
 #endif
 
+bool HasAvx2() {
+#if defined(KIT_SPANS_AVX2)
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+#else
+  return false;
+#endif
+}
+
+bool HasSse2() {
+#if defined(__SSE2__)
+  return true;
+#else
+  return false;
+#endif
+}
+
+// The path in use: the widest the processor has, until a test chooses another.
+SpanPath& Path() {
+  static SpanPath path = HasAvx2()   ? SpanPath::kAvx2
+                         : HasSse2() ? SpanPath::kSse2
+                                     : SpanPath::kScalar;
+  return path;
+}
+
+[[maybe_unused]] bool UseAvx2() {
+  return Path() == SpanPath::kAvx2;
+}
+[[maybe_unused]] bool UseSse2() {
+  return Path() != SpanPath::kScalar;
+}
+
 #if defined(KIT_SPANS_AVX2)
 // The same steps as above, eight pixels at once (AVX2 works within 128-bit halves, and so
 // does every step here).
 #define KIT_AVX2 __attribute__((target("avx2")))
-
-bool HasAvx2() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-}
 
 KIT_AVX2 inline __m256i Div255x8(__m256i x) {
   const __m256i t = _mm256_add_epi16(x, _mm256_set1_epi16(128));
@@ -138,11 +165,26 @@ KIT_AVX2 int Coverage8(std::uint32_t* dst, const std::uint8_t* coverage, int n, 
 
 }  // namespace
 
+std::vector<SpanPath> SpanPaths() {
+  std::vector<SpanPath> paths = {SpanPath::kScalar};
+  if (HasSse2()) paths.push_back(SpanPath::kSse2);
+  if (HasAvx2()) paths.push_back(SpanPath::kAvx2);
+  return paths;
+}
+
+bool UseSpanPath(SpanPath path) {
+  if ((path == SpanPath::kSse2 && !HasSse2()) || (path == SpanPath::kAvx2 && !HasAvx2()))
+    return false;
+  Path() = path;
+  return true;
+}
+
 void FillSpan(std::uint32_t* dst, int n, std::uint32_t color) {
   int i = 0;
 #if defined(__SSE2__)
   const __m128i v = _mm_set1_epi32(static_cast<int>(color));
-  for (; i + 4 <= n; i += 4) Store(dst + i, v);
+  if (UseSse2())
+    for (; i + 4 <= n; i += 4) Store(dst + i, v);
 #endif
   for (; i < n; ++i) dst[i] = color;
 }
@@ -150,12 +192,13 @@ void FillSpan(std::uint32_t* dst, int n, std::uint32_t color) {
 void MixSpanConst(std::uint32_t* dst, int n, std::uint32_t color, std::uint32_t e) {
   int i = 0;
 #if defined(KIT_SPANS_AVX2)
-  if (HasAvx2()) i = MixConst8(dst, n, color, e);
+  if (UseAvx2()) i = MixConst8(dst, n, color, e);
 #endif
 #if defined(__SSE2__)
   const __m128i src = _mm_set1_epi32(static_cast<int>(color));
   const __m128i e32 = _mm_set1_epi32(static_cast<int>(e));
-  for (; i + 4 <= n; i += 4) Store(dst + i, Mix4(Load(dst + i), src, e32));
+  if (UseSse2())
+    for (; i + 4 <= n; i += 4) Store(dst + i, Mix4(Load(dst + i), src, e32));
 #endif
   for (; i < n; ++i) dst[i] = Mix(dst[i], color, e);
 }
@@ -168,7 +211,8 @@ void CopySpan(std::uint32_t* dst, const std::uint32_t* src, int n, bool forceOpa
   int i = 0;
 #if defined(__SSE2__)
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
-  for (; i + 4 <= n; i += 4) Store(dst + i, _mm_or_si128(Load(src + i), opaque));
+  if (UseSse2())
+    for (; i + 4 <= n; i += 4) Store(dst + i, _mm_or_si128(Load(src + i), opaque));
 #endif
   for (; i < n; ++i) dst[i] = src[i] | kOpaque;
 }
@@ -178,12 +222,13 @@ void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, int n, int blend,
   int i = 0;
   const auto b = static_cast<std::uint32_t>(blend);
 #if defined(KIT_SPANS_AVX2)
-  if (HasAvx2()) i = Blend8(dst, src, n, blend, useSourceAlpha);
+  if (UseAvx2()) i = Blend8(dst, src, n, blend, useSourceAlpha);
 #endif
 #if defined(__SSE2__)
   const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
   const __m128i b32 = _mm_set1_epi32(blend);
-  for (; i + 4 <= n; i += 4) {
+  const bool sse2 = UseSse2();
+  for (; sse2 && i + 4 <= n; i += 4) {
     const __m128i s = Load(src + i);
     __m128i e32 = b32;
     if (useSourceAlpha) {
@@ -209,13 +254,14 @@ void CoverageSpan(std::uint32_t* dst, const std::uint8_t* coverage, int n, std::
   int i = 0;
   color |= kOpaque;
 #if defined(KIT_SPANS_AVX2)
-  if (HasAvx2()) i = Coverage8(dst, coverage, n, color, blend);
+  if (UseAvx2()) i = Coverage8(dst, coverage, n, color, blend);
 #endif
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
   const __m128i src = _mm_set1_epi32(static_cast<int>(color));
   const __m128i b32 = _mm_set1_epi32(blend);
-  for (; i + 4 <= n; i += 4) {
+  const bool sse2 = UseSse2();
+  for (; sse2 && i + 4 <= n; i += 4) {
     std::int32_t four;
     std::memcpy(&four, coverage + i, sizeof four);
     if (four == 0) continue;

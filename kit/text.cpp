@@ -111,10 +111,7 @@ void AppendToLog(const std::u16string& text) {
       continue;
     }
     // A surrogate pair stays together on one line.
-    size_t units = 1;
-    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF)
-      units = 2;
+    const size_t units = CodePointAt(text.data(), i, text.size()).units;
     const int advance = Width(*font, text.data() + i, units);
     if (log.openWidth + advance > maxWidth && !log.lines.back().empty()) {
       log.lines.emplace_back();

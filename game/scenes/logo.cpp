@@ -19,7 +19,7 @@ int LogoFrame(GameContext& context) {
   const int t = context.sceneFrame;
   SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
 
-  if (t < 0) {
+  if (IsEntryFrame(t)) {
     context.picture = LoadGraph(u"Assets\\Image\\Tolvane.png", FALSE);
     return 0;
   }
@@ -32,7 +32,7 @@ int LogoFrame(GameContext& context) {
   // The picture is drawn whole; its top five rows lie above the window.
   if (t >= kFadeInStart && t <= kFadeOutEnd) DrawGraph(0, -5, context.picture, FALSE);
 
-  if (KeyPressed(context, KEY_SPACE) && t < kFadeOutStart) return kFadeOutStart;
+  if (KeyPressed(KEY_SPACE) && t < kFadeOutStart) return kFadeOutStart;
   if (t == kLastFrame) {
     context.scene = SCENE_TITLE;
     return SCENE_ENTRY_FULL;

@@ -42,10 +42,6 @@ constexpr int kLevelLeft = 405;
 // The y of each records value, in the order they are drawn.
 constexpr int kRecordYs[8] = {138, 163, 248, 273, 298, 328, 353, 378};
 
-void DrawSprite(const GameContext& context, int dx, int dy, int sx, int sy, int w, int h) {
-  DrawRectGraph(dx, dy, sx, sy, w, h, context.sheet, TRUE);
-}
-
 void DrawRecords(const GameContext& context) {
   const SaveRecord& save = context.save;
   const int values[8] = {
@@ -104,7 +100,8 @@ void DrawSettingsRows(const GameContext& context) {
 }
 
 void DrawMenu(const GameContext& context, int t) {
-  DrawBox(context.menuPanelX, 0, context.menuPanelX + kPanelWidth, 480, COLOR_WHITE, TRUE);
+  DrawBox(context.menuPanelX, 0, context.menuPanelX + kPanelWidth, SCREEN_HEIGHT, COLOR_WHITE,
+          TRUE);
   DrawSprite(context, 365, 30, 0, 110, 350, 420);
   DrawRecords(context);
 
@@ -114,14 +111,14 @@ void DrawMenu(const GameContext& context, int t) {
     SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
   }
   DrawSprite(context, context.menuPanelX, 0, 0, 0, 360, 100);
-  DrawSprite(context, context.menuPanelX + 350, 0, 350, 0, 30, 480);
+  DrawSprite(context, context.menuPanelX + 350, 0, 350, 0, 30, SCREEN_HEIGHT);
 
   if (t >= kOpeningFrames) {
     int barItem = context.menuCursor;
     if (context.menuDialog == MENU_DIALOG_MANUAL) barItem = kItemManual;
     if (context.menuDialog == MENU_DIALOG_SETTINGS) barItem = kItemSettings;
     const int y = kItemTop + kItemPitch * barItem;
-    DrawBox(0, y, kPanelWidth, y + kItemPitch, GetColor(224, 224, 224), TRUE);
+    DrawBox(0, y, kPanelWidth, y + kItemPitch, COLOR_LIGHT_GRAY, TRUE);
   }
 
   for (int k = 0; k < kItemCount; ++k)
@@ -137,15 +134,15 @@ void DrawMenu(const GameContext& context, int t) {
 
 // The item list's keys; returns true when SPACE left the scene.
 bool ItemKeys(GameContext& context) {
-  if (KeyPressed(context, KEY_UP) && context.menuCursor > 0) {
+  if (KeyPressed(KEY_UP) && context.menuCursor > 0) {
     PlayEffect(context, SE_MOVE);
     --context.menuCursor;
   }
-  if (KeyPressed(context, KEY_DOWN) && context.menuCursor < kItemCount - 1) {
+  if (KeyPressed(KEY_DOWN) && context.menuCursor < kItemCount - 1) {
     PlayEffect(context, SE_MOVE);
     ++context.menuCursor;
   }
-  if (!KeyPressed(context, KEY_SPACE)) return false;
+  if (!KeyPressed(KEY_SPACE)) return false;
 
   PlayEffect(context, SE_DECIDE);
   switch (context.menuCursor) {
@@ -174,14 +171,14 @@ bool ItemKeys(GameContext& context) {
 // The settings' arrow keys: each press sounds, whether or not it can change anything.
 void SettingsKeys(GameContext& context) {
   std::int32_t& value = SaveSlot(context.save, kFirstSettingSlot + context.menuCursor);
-  if (KeyPressed(context, KEY_LEFT)) {
+  if (KeyPressed(KEY_LEFT)) {
     PlayEffect(context, SE_MOVE);
     if (value >= 1) {
       --value;
       ReapplySettingsVolumes(context);
     }
   }
-  if (KeyPressed(context, KEY_RIGHT)) {
+  if (KeyPressed(KEY_RIGHT)) {
     PlayEffect(context, SE_MOVE);
     if (context.menuCursor == kRowScreen) {
       value = 1;  // takes effect at the next start; no volume changes
@@ -190,18 +187,18 @@ void SettingsKeys(GameContext& context) {
       ReapplySettingsVolumes(context);
     }
   }
-  if (KeyPressed(context, KEY_UP)) {
+  if (KeyPressed(KEY_UP)) {
     PlayEffect(context, SE_MOVE);
     if (context.menuCursor >= 1) --context.menuCursor;
   }
-  if (KeyPressed(context, KEY_DOWN)) {
+  if (KeyPressed(KEY_DOWN)) {
     PlayEffect(context, SE_MOVE);
     if (context.menuCursor <= kSettingsRows - 2) ++context.menuCursor;
   }
 }
 
 void DialogKeys(GameContext& context) {
-  if (KeyPressed(context, KEY_ESC)) {
+  if (KeyPressed(KEY_ESC)) {
     PlayEffect(context, SE_DECIDE);
     if (context.menuDialog == MENU_DIALOG_SETTINGS) {
       WriteSaveFile(context.save);
@@ -220,9 +217,9 @@ void DialogKeys(GameContext& context) {
 int MenuFrame(GameContext& context) {
   int t = context.sceneFrame;
   SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
-  DrawBox(0, 0, 720, 480, COLOR_LIGHT_GRAY, TRUE);
+  DrawBox(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, COLOR_LIGHT_GRAY, TRUE);
 
-  if (t < 0) {
+  if (IsEntryFrame(t)) {
     SetUpMenuSound(context);
     context.sheet = LoadGraph(u"Assets\\Image\\MenuMap.png", FALSE);
     t = 0;  // the entry frame draws the whole menu as the opening's first frame

@@ -10,20 +10,7 @@
 
 namespace {
 
-constexpr int kFramesPerSecond = 30;
 constexpr int kCountBeatsFrom = 9;  // timed play beats every second that leaves 9 or fewer
-
-struct LetterKey {
-  int code;    // the kit's key code
-  int letter;  // the BoardCell letter it writes
-};
-
-// Tested in this order; only the first one pressed in a frame is written.
-constexpr LetterKey kLetterKeys[26] = {
-    {30, 1},  {48, 2},  {46, 3},  {32, 4},  {18, 5},  {33, 6},  {34, 7},  {35, 8},  {23, 9},
-    {36, 10}, {37, 11}, {38, 12}, {50, 13}, {49, 14}, {24, 15}, {25, 16}, {16, 17}, {19, 18},
-    {31, 19}, {20, 20}, {22, 21}, {47, 22}, {17, 23}, {45, 24}, {21, 25}, {44, 26},
-};
 
 bool Timed(const GameContext& context) {
   return context.status.mode == MODE_TIMED;
@@ -32,29 +19,30 @@ bool Timed(const GameContext& context) {
 void MoveCursor(GameContext& context) {
   GameStatus& status = context.status;
   const int last = status.size - 1;
-  if (KeyPressed(context, KEY_LEFT) && status.cursorX > 0) {
+  if (KeyPressed(KEY_LEFT) && status.cursorX > 0) {
     --status.cursorX;
     PlayEffect(context, SE_MOVE);
   }
-  if (KeyPressed(context, KEY_RIGHT) && status.cursorX < last) {
+  if (KeyPressed(KEY_RIGHT) && status.cursorX < last) {
     ++status.cursorX;
     PlayEffect(context, SE_MOVE);
   }
-  if (KeyPressed(context, KEY_UP) && status.cursorY > 0) {
+  if (KeyPressed(KEY_UP) && status.cursorY > 0) {
     --status.cursorY;
     PlayEffect(context, SE_MOVE);
   }
-  if (KeyPressed(context, KEY_DOWN) && status.cursorY < last) {
+  if (KeyPressed(KEY_DOWN) && status.cursorY < last) {
     ++status.cursorY;
     PlayEffect(context, SE_MOVE);
   }
 }
 
+// The letters are tested from A to Z; only the first one pressed in a frame is written.
 void TypeLetter(GameContext& context) {
-  for (const LetterKey& key : kLetterKeys) {
-    if (!KeyPressed(context, key.code)) continue;
+  for (int letter = 1; letter <= 26; ++letter) {
+    if (!KeyPressed(KEY_LETTERS[letter - 1])) continue;
     // Into the cell the arrows of this frame have just moved to; no key empties a cell.
-    context.board[context.status.cursorY][context.status.cursorX].letter = key.letter;
+    context.board[context.status.cursorY][context.status.cursorX].letter = letter;
     PlayEffect(context, SE_DECIDE);
     return;
   }
@@ -64,18 +52,18 @@ void TypeLetter(GameContext& context) {
 bool BoardKeys(GameContext& context) {
   if (context.playOverlay == 0) {
     MoveCursor(context);
-    if (context.playPhase == PLAY_RUNNING && KeyPressed(context, KEY_ESC)) {
+    if (context.playPhase == PLAY_RUNNING && KeyPressed(KEY_ESC)) {
       PlayEffect(context, SE_DECIDE);
       context.playPhase = PLAY_PAUSED;  // the rest of this frame's keys still count
     }
     TypeLetter(context);
   }
-  if (KeyPressed(context, KEY_SPACE)) {
+  if (KeyPressed(KEY_SPACE)) {
     PlayEffect(context, SE_MOVE);
     context.playOverlay = 1 - context.playOverlay;
     if (context.playOverlay == 0) return false;  // hiding the dialog ignores RETURN
   }
-  if (context.playOverlay == 1 && KeyPressed(context, KEY_RETURN)) {
+  if (context.playOverlay == 1 && KeyPressed(KEY_RETURN)) {
     StopMusic(context.musicMain);
     return true;
   }
@@ -89,7 +77,7 @@ bool HandleKeys(GameContext& context) {
     case PLAY_RUNNING:
       return BoardKeys(context);
     case PLAY_PAUSED:
-      if (KeyPressed(context, KEY_ESC)) {
+      if (KeyPressed(KEY_ESC)) {
         PlayEffect(context, SE_DECIDE);
         context.playPhase = PLAY_RUNNING;
       }
@@ -107,7 +95,7 @@ void SecondTick(GameContext& context) {
       PlayEffect(context, SE_TIME_UP);
       StopMusic(context.musicMain);
       context.playOverlay = 0;
-      context.playPhase = PLAY_TIME_UP;
+      context.playPhase = PLAY_TIME_UP_1;
       return;
     }
     --context.status.timeLeft;
@@ -115,12 +103,15 @@ void SecondTick(GameContext& context) {
   }
 
   switch (context.playPhase) {
-    case PLAY_COUNTDOWN:
-    case PLAY_COUNTDOWN + 1:
+    case PLAY_COUNTDOWN_3:
       PlayEffect(context, SE_COUNT);
-      ++context.playPhase;
+      context.playPhase = PLAY_COUNTDOWN_2;
       break;
-    case PLAY_COUNTDOWN + 2:
+    case PLAY_COUNTDOWN_2:
+      PlayEffect(context, SE_COUNT);
+      context.playPhase = PLAY_COUNTDOWN_1;
+      break;
+    case PLAY_COUNTDOWN_1:
       PlayEffect(context, SE_START);
       StartMusic(context.musicMain);
       context.playPhase = PLAY_START;
@@ -128,10 +119,14 @@ void SecondTick(GameContext& context) {
     case PLAY_START:
       context.playPhase = PLAY_RUNNING;
       break;
-    case PLAY_TIME_UP:
-    case PLAY_TIME_UP + 1:
-    case PLAY_TIME_UP + 2:
-      ++context.playPhase;
+    case PLAY_TIME_UP_1:
+      context.playPhase = PLAY_TIME_UP_2;
+      break;
+    case PLAY_TIME_UP_2:
+      context.playPhase = PLAY_TIME_UP_3;
+      break;
+    case PLAY_TIME_UP_3:
+      context.playPhase = PLAY_TIME_UP_END;
       break;
     default:
       break;  // running and paused play stay as they are
@@ -142,11 +137,11 @@ void SecondTick(GameContext& context) {
 
 int PlayFrame(GameContext& context) {
   const int t = context.sceneFrame;
-  if (t < 0) {
+  if (IsEntryFrame(t)) {
     // Stops the size-selection music, loads the mode's play music without starting it
     // and sounds the first countdown beat.
     SetUpPlaySound(context);
-    context.playPhase = PLAY_COUNTDOWN;
+    context.playPhase = PLAY_COUNTDOWN_3;
     context.playOverlay = 0;
     return 0;
   }

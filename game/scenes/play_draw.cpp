@@ -11,26 +11,9 @@ namespace {
 
 constexpr int kBannerFrames = 15;  // the start banner shows while t is below this
 
-void DrawSprite(const GameContext& context, int dx, int dy, int sx, int sy, int w, int h) {
-  DrawRectGraph(dx, dy, sx, sy, w, h, context.sheet, TRUE);
-}
-
-// The grey panel over the whole board area, so that no cell and no letter shows; it is
-// the board's own panel rectangle.
+// The board's grey panel alone, so that no cell and no letter shows, under the pause sign.
 void DrawPausePanel(const GameContext& context) {
-  struct Panel {
-    int x1, y1, x2, y2;
-  };
-  static constexpr Panel kPanels[3] = {
-      {215, 120, 505, 410},
-      {190, 95, 530, 435},
-      {165, 70, 555, 460},
-  };
-  const int size = context.status.size;
-  if (size >= 4 && size <= 6) {
-    const Panel& p = kPanels[size - 4];
-    DrawBox(p.x1, p.y1, p.x2, p.y2, COLOR_GRAY, TRUE);
-  }
+  DrawBoardPanel(context.status.size, 0);
   DrawSprite(context, 218, 225, 484, 190, 284, 78);
 }
 
@@ -41,14 +24,33 @@ void DrawStartBanner(const GameContext& context, int t) {
                       context.sheet, TRUE);
 }
 
+// The countdown's figures lie side by side on the sheet, 3 first.
+void DrawCountdownFigure(const GameContext& context, int place) {
+  DrawSprite(context, 324, 205, 705 + 70 * place, 0, 70, 96);
+}
+
 void DrawPhaseSprite(const GameContext& context, int t) {
-  const int phase = context.playPhase;
-  if (phase >= PLAY_COUNTDOWN && phase <= PLAY_COUNTDOWN + 2) {
-    DrawSprite(context, 324, 205, 705 + 70 * (phase - PLAY_COUNTDOWN), 0, 70, 96);
-  } else if (phase == PLAY_START) {
-    if (t < kBannerFrames) DrawStartBanner(context, t);
-  } else if (phase >= PLAY_TIME_UP && phase <= PLAY_TIME_UP_END) {
-    DrawSprite(context, 157, 205, 286, 0, 406, 96);
+  switch (context.playPhase) {
+    case PLAY_COUNTDOWN_3:
+      DrawCountdownFigure(context, 0);
+      break;
+    case PLAY_COUNTDOWN_2:
+      DrawCountdownFigure(context, 1);
+      break;
+    case PLAY_COUNTDOWN_1:
+      DrawCountdownFigure(context, 2);
+      break;
+    case PLAY_START:
+      if (t < kBannerFrames) DrawStartBanner(context, t);
+      break;
+    case PLAY_TIME_UP_1:
+    case PLAY_TIME_UP_2:
+    case PLAY_TIME_UP_3:
+    case PLAY_TIME_UP_END:
+      DrawSprite(context, 157, 205, 286, 0, 406, 96);
+      break;
+    default:
+      break;  // running play shows the board alone
   }
 }
 

@@ -10,15 +10,30 @@
 
 namespace {
 
-void DrawSprite(const GameContext& context, int dx, int dy, int sx, int sy, int w, int h) {
-  DrawRectGraph(dx, dy, sx, sy, w, h, context.sheet, TRUE);
-}
-
 // True when the score has reached the stored best of this game's mode and size.
 bool ReachesBest(const GameContext& context) {
   const GameStatus& status = context.status;
   if (status.mode < 0 || status.mode > 1 || status.size < 0 || status.size > 7) return false;
   return context.save.bestScores[status.mode][status.size] <= status.score;
+}
+
+// The results' keys, read once the frame is drawn, so that a new page shows from the
+// next frame: LEFT and RIGHT page without wrapping round; true when SPACE leaves for the
+// logo.
+bool ResultsKeys(GameContext& context) {
+  if (KeyPressed(KEY_LEFT) && context.resultPage > 0) {
+    --context.resultPage;
+    PlayEffect(context, SE_MOVE);
+  }
+  if (KeyPressed(KEY_RIGHT) && context.resultPage < context.scan.foundCount - 1) {
+    ++context.resultPage;
+    PlayEffect(context, SE_MOVE);
+  }
+  if (!KeyPressed(KEY_SPACE)) return false;
+  PlayEffect(context, SE_DECIDE);
+  StopMusic(context.musicMain);
+  context.scene = SCENE_LOGO;
+  return true;
 }
 
 // What every ordinary frame shows before the scan moves on.
@@ -34,7 +49,7 @@ void DrawFixedParts(const GameContext& context) {
 }  // namespace
 
 int ResultFrame(GameContext& context) {
-  if (context.sceneFrame < 0) {
+  if (IsEntryFrame(context.sceneFrame)) {
     SetUpScoringSound(context);
     ResetScan(context);
     return 0;
@@ -42,7 +57,8 @@ int ResultFrame(GameContext& context) {
 
   // The badge goes by the score this frame starts with, before the scan adds to it.
   DrawFixedParts(context);
-  if (ScanStep(context)) DrawResultsView(context);
+  const bool results = ScanStep(context) == ScanView::kResults;
+  if (results) DrawResultsView(context);
   // Not after the frame that ended the scan: its last word is scored but not shown.
   if (context.scan.direction == SCAN_ROWS || context.scan.direction == SCAN_COLUMNS)
     DrawScanDisplay(context);
@@ -50,6 +66,6 @@ int ResultFrame(GameContext& context) {
   DrawBox(30, 70, 420, 460, COLOR_LIGHT_GRAY, TRUE);
   DrawBoard(context.sheet, context.board, context.status, -135);
 
-  if (context.scene != SCENE_RESULT) return SCENE_ENTRY_RETURN;
+  if (results && ResultsKeys(context)) return SCENE_ENTRY_RETURN;
   return ReleaseWordHold(context);
 }

@@ -4,7 +4,6 @@
 #include "game/board.h"
 #include "game/main.h"
 #include "game/scoring.h"
-#include "game/sound.h"
 #include "kit/kit.h"
 
 namespace {
@@ -16,10 +15,6 @@ constexpr int kSmallFontSize = 18;
 constexpr int kUnitsPerLine = 12;
 constexpr int kUnitPitch = 17;
 constexpr int kLinePitch = 22;
-
-void DrawSprite(const GameContext& context, int dx, int dy, int sx, int sy, int w, int h) {
-  DrawRectGraph(dx, dy, sx, sy, w, h, context.sheet, TRUE);
-}
 
 // Units before the terminating zero, never past the buffer.
 int TextUnits(const char16_t* text, int capacity) {
@@ -85,19 +80,4 @@ void DrawResultsView(GameContext& context) {
   DrawScoreDigits(context, context.status.score);
   SetTextFont(kSmallFontSize);
   DrawMeaningText(page.meaningText, 256, 9);
-
-  // This frame is drawn already: a new page shows from the next one. No wrap-around.
-  if (KeyPressed(context, KEY_LEFT) && context.resultPage > 0) {
-    --context.resultPage;
-    PlayEffect(context, SE_MOVE);
-  }
-  if (KeyPressed(context, KEY_RIGHT) && context.resultPage < context.scan.foundCount - 1) {
-    ++context.resultPage;
-    PlayEffect(context, SE_MOVE);
-  }
-  if (KeyPressed(context, KEY_SPACE)) {
-    PlayEffect(context, SE_DECIDE);
-    StopMusic(context.musicMain);
-    context.scene = SCENE_LOGO;
-  }
 }

@@ -6,7 +6,7 @@ struct GameContext;
 // The scan passes: the top strip, the candidate's or the held word's cells, while a streak
 // runs the word, combo, formula and meaning, and the score.
 void DrawScanDisplay(GameContext& context);
-// The results view of page resultPage, then its keys: LEFT, RIGHT, and SPACE to the logo.
+// The results view of page resultPage: its found word, meaning and cells, and the score.
 void DrawResultsView(GameContext& context);
 // Draws text one UTF-16 unit a place, 12 places a line from x 500 and line y top, on at
 // most lineLimit lines; the font must already be chosen.

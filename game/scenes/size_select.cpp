@@ -42,10 +42,10 @@ void ResetGame(GameContext& context) {
 // The band across the board, with the box of the chosen size and the label over it.
 void DrawBand(const GameContext& context) {
   const int size = context.status.size;
-  DrawBox(0, 210, 720, 270, COLOR_LIGHT_BLUE, TRUE);
-  DrawBox(0, 212, 720, 268, COLOR_WHITE, TRUE);
+  DrawBox(0, 210, SCREEN_WIDTH, 270, COLOR_LIGHT_BLUE, TRUE);
+  DrawBox(0, 212, SCREEN_WIDTH, 268, COLOR_WHITE, TRUE);
   DrawBox(90 * size - 145, 212, 90 * size - 55, 268, COLOR_LIGHT_BLUE, TRUE);
-  DrawRectGraph(30, 220, 0, 190, 440, 40, context.sheet, TRUE);
+  DrawSprite(context, 30, 220, 0, 190, 440, 40);
 }
 
 void ChangeSize(GameContext& context, int size) {
@@ -58,7 +58,7 @@ void ChangeSize(GameContext& context, int size) {
 
 int SizeSelectFrame(GameContext& context) {
   const int t = context.sceneFrame;
-  if (t < 0) {
+  if (IsEntryFrame(t)) {
     context.sheet = LoadGraph(u"Assets\\Image\\GameMap.png", FALSE);
     SetUpSizeSelectSound(context);
     ResetGame(context);
@@ -72,19 +72,19 @@ int SizeSelectFrame(GameContext& context) {
   DrawBand(context);
 
   // RIGHT acts on the size that LEFT left, so both together from 5 or 6 cancel out.
-  if (KeyPressed(context, KEY_LEFT) && context.status.size > kSmallestSize)
+  if (KeyPressed(KEY_LEFT) && context.status.size > kSmallestSize)
     ChangeSize(context, context.status.size - 1);
-  if (KeyPressed(context, KEY_RIGHT) && context.status.size < kLargestSize)
+  if (KeyPressed(KEY_RIGHT) && context.status.size < kLargestSize)
     ChangeSize(context, context.status.size + 1);
 
   int yielded = t;
-  if (KeyPressed(context, KEY_SPACE)) {
+  if (KeyPressed(KEY_SPACE)) {
     PlayEffect(context, SE_DECIDE);
     context.scene = SCENE_PLAY;
     yielded = SCENE_ENTRY_RETURN;
   }
   // Tested whatever SPACE did: ESC wins and the title starts its music over.
-  if (KeyPressed(context, KEY_ESC)) {
+  if (KeyPressed(KEY_ESC)) {
     PlayEffect(context, SE_DECIDE);
     StopMusic(context.musicMain);
     StopMusic(context.musicMenu);

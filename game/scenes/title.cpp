@@ -9,7 +9,6 @@
 namespace {
 
 constexpr char16_t kVersionLine[] = u"Version 1.0.1";
-constexpr int kScreenWidth = 720;
 constexpr int kVersionY = 440;
 constexpr int kTitleFontSize = 14;
 
@@ -19,10 +18,10 @@ int TitleFrame(GameContext& context) {
   int t = context.sceneFrame;
   SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
 
-  if (t < 0) {
+  if (IsEntryFrame(t)) {
     // Entered from the logo or the size selection the music starts over; back from the
     // menu it runs on.
-    SetUpTitleSound(context, t < SCENE_ENTRY_RETURN);
+    SetUpTitleSound(context, IsFullEntry(t));
     context.picture = LoadGraph(u"Assets\\Image\\Title.png", FALSE);
     // The font stays chosen for the title's later frames: nothing else changes it here.
     SetTextFont(kTitleFontSize);
@@ -31,16 +30,16 @@ int TitleFrame(GameContext& context) {
   }
 
   DrawGraph(0, 0, context.picture, FALSE);
-  DrawString((kScreenWidth - context.versionWidth) / 2, kVersionY, kVersionLine, COLOR_BLACK, 0);
+  DrawString((SCREEN_WIDTH - context.versionWidth) / 2, kVersionY, kVersionLine, COLOR_BLACK, 0);
 
   int yielded = t;
-  if (KeyPressed(context, KEY_SPACE)) {
+  if (KeyPressed(KEY_SPACE)) {
     PlayEffect(context, SE_DECIDE);
     context.scene = SCENE_MENU;
     yielded = SCENE_ENTRY_RETURN;
   }
   // Tested whatever SPACE did: both in one frame end the program before the menu runs.
-  if (KeyPressed(context, KEY_ESC)) {
+  if (KeyPressed(KEY_ESC)) {
     PlayEffect(context, SE_DECIDE);
     context.running = 0;
   }

@@ -150,37 +150,29 @@ TEST_F(BoardDraw, EachHighlightTakesItsOwnCellPicture) {
   }
 }
 
-TEST_F(BoardDraw, LettersAreFullWidthInWhiteAt42PixelsFourPixelsIntoTheirCell) {
-  // What the board must look like: the empty board, then the letters drawn by hand.
+TEST_F(BoardDraw, LettersAreFullWidthCapitalsInWhiteAt42PixelsFourPixelsIntoTheirCell) {
+  // What the board must look like: the empty 6 x 6 board, then A to Z drawn by hand into
+  // the cells row by row, each as its full-width capital (U+FF21 to U+FF3A).
   SetTextFont(18);
-  DrawBoard(ctx_->sheet, ctx_->board, Sized(4), 0);
+  DrawBoard(ctx_->sheet, ctx_->board, Sized(6), 0);
   // DrawBoard leaves its 42-pixel font selected.
-  DrawString(249, 154, u"Ａ", COLOR_WHITE, 0);
-  DrawString(429, 334, u"Ｚ", COLOR_WHITE, 0);
-  DrawString(369, 214, u"Ｑ", COLOR_WHITE, 0);
+  for (int k = 1; k <= 26; ++k) {
+    const char16_t capital[2] = {static_cast<char16_t>(0xFF20 + k), 0};
+    DrawString(185 + 60 * ((k - 1) % 6) + 4, 90 + 60 * ((k - 1) / 6) + 4, capital, COLOR_WHITE,
+               0);
+  }
   const std::vector<std::uint32_t> expected = kit::FrontScreen().pixels;
 
   kit::ClearFront();
   SetTextFont(18);
-  ctx_->board[0][0].letter = 1;
-  ctx_->board[3][3].letter = 26;
-  ctx_->board[1][2].letter = 17;
-  DrawBoard(ctx_->sheet, ctx_->board, Sized(4), 0);
+  for (int k = 1; k <= 26; ++k) ctx_->board[(k - 1) / 6][(k - 1) % 6].letter = k;
+  DrawBoard(ctx_->sheet, ctx_->board, Sized(6), 0);
   EXPECT_TRUE(kit::FrontScreen().pixels == expected);
 
   int white = 0;
-  for (int y = 150; y < 200; ++y)
-    for (int x = 245; x < 295; ++x) white += Front(x, y) == kWhite;
+  for (int y = 90; y < 140; ++y)
+    for (int x = 185; x < 235; ++x) white += Front(x, y) == kWhite;
   EXPECT_GT(white, 50) << "the letter shows";
-}
-
-TEST_F(BoardDraw, BoardLettersAreOneFullWidthCapitalEach) {
-  EXPECT_EQ(BoardLetters[0][0], 0);
-  EXPECT_EQ(BoardLetters[0][1], 0);
-  for (int k = 1; k <= 26; ++k) {
-    EXPECT_EQ(BoardLetters[k][0], static_cast<char16_t>(0xFF20 + k)) << k;
-    EXPECT_EQ(BoardLetters[k][1], 0) << k;
-  }
 }
 
 TEST_F(BoardDraw, HeaderWithoutTimerIsBackgroundPictureAndRule) {

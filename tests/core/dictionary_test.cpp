@@ -2,15 +2,13 @@
 // failures put on the screen.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "game/dictionary.h"
-#include "kit/kit.h"
+#include "tests/core/kit_events.h"
 #include "tests/support/game_run.h"
 
 namespace {
@@ -20,43 +18,22 @@ std::u16string Text(const Meaning& meaning) { return std::u16string(meaning.text
 
 std::u16string Units(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
+// Each test in a folder of its own; the kit, headless, records the debug texts.
 class DictionaryTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    // The kit records debug texts in its event log; run it headless, once per process.
-    static testkit::TempDir kitDir;
-    eventsPath_ = kitDir / "events.txt";
-    setenv("KIT_BACKEND", "headless", 1);
-    setenv("KIT_EVENTS", eventsPath_.c_str(), 1);
-    unsetenv("KIT_SCRIPT");
-    ASSERT_EQ(DxLib_Init(), 0);
-  }
   void SetUp() override {
     old_ = fs::current_path();
     fs::current_path(dir_.path());
-    seen_ = DebugTexts().size();
+    log_.Mark();
   }
   void TearDown() override { fs::current_path(old_); }
 
   // Debug texts logged since the test began.
-  std::vector<std::string> NewDebugTexts() const {
-    auto all = DebugTexts();
-    return std::vector<std::string>(all.begin() + static_cast<long>(seen_), all.end());
-  }
-  static std::vector<std::string> DebugTexts() {
-    std::vector<std::string> texts;
-    std::ifstream in(eventsPath_);
-    for (std::string line; std::getline(in, line);) {
-      size_t at = line.find(" debug ");
-      if (at != std::string::npos) texts.push_back(line.substr(at + 7));
-    }
-    return texts;
-  }
+  std::vector<std::string> NewDebugTexts() const { return log_.DebugTextsSince(); }
 
   testkit::TempDir dir_;
   fs::path old_;
-  size_t seen_ = 0;
-  static inline std::string eventsPath_;
+  corekit::EventLog log_;
 };
 
 TEST_F(DictionaryTest, FindsTheWordWhateverCaseItIsStoredIn) {

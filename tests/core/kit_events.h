@@ -1,7 +1,10 @@
-// The kit started headless inside the test program, and its event log read back.
-// The kit reads its settings once per process: a suite that started it earlier keeps its
-// own KIT_EVENTS file, and this helper then reads that file.
+// The kit started headless inside the test program, and its event log read back. The kit
+// reads its settings once per process, on its first call: this environment sets them
+// before any test runs and is the only place that does, so every test reads one log
+// whatever order the tests run in.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -13,26 +16,30 @@
 
 namespace corekit {
 
-inline void StartHeadlessKit() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  static testkit::TempDir dir;
-  static const std::string events = dir / "events.txt";
-  if (const char* set = std::getenv("KIT_EVENTS"); set == nullptr || *set == '\0')
-    setenv("KIT_EVENTS", events.c_str(), 1);
-  setenv("KIT_BACKEND", "headless", 1);
-  unsetenv("KIT_SCRIPT");
-  unsetenv("KIT_FAIL");
-  DxLib_Init();
-}
+class HeadlessKit : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    setenv("KIT_BACKEND", "headless", 1);
+    setenv("KIT_EVENTS", Path().c_str(), 1);
+    unsetenv("KIT_SCRIPT");
+    unsetenv("KIT_FAIL");
+    ASSERT_EQ(DxLib_Init(), 0);
+  }
+  // The event log's file, in a folder of its own for the whole run.
+  static const std::string& Path() {
+    static testkit::TempDir dir;
+    static const std::string path = dir / "events.txt";
+    return path;
+  }
+};
+
+inline ::testing::Environment* const kHeadlessKit =
+    ::testing::AddGlobalTestEnvironment(new HeadlessKit);
 
 // Every line of the event log so far, without its pass number.
 inline std::vector<std::string> AllEvents() {
   std::vector<std::string> lines;
-  const char* path = std::getenv("KIT_EVENTS");
-  if (path == nullptr) return lines;
-  std::ifstream in(path);
+  std::ifstream in(HeadlessKit::Path());
   for (std::string line; std::getline(in, line);) {
     const size_t space = line.find(' ');
     lines.push_back(space == std::string::npos ? line : line.substr(space + 1));
@@ -40,17 +47,21 @@ inline std::vector<std::string> AllEvents() {
   return lines;
 }
 
-// The events logged after a mark taken with Mark().
+// The events logged after a mark taken with Mark() (at construction first).
 class EventLog {
  public:
-  EventLog() {
-    StartHeadlessKit();
-    Mark();
-  }
+  EventLog() { Mark(); }
   void Mark() { seen_ = AllEvents().size(); }
   std::vector<std::string> Since() const {
     auto all = AllEvents();
     return std::vector<std::string>(all.begin() + static_cast<long>(seen_), all.end());
+  }
+  // The texts of the debug lines (printfDx) since the mark.
+  std::vector<std::string> DebugTextsSince() const {
+    std::vector<std::string> texts;
+    for (const std::string& line : Since())
+      if (line.rfind("debug ", 0) == 0) texts.push_back(line.substr(6));
+    return texts;
   }
 
  private:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -95,7 +96,7 @@ class Scan : public ::testing::Test {
   // One ordinary frame; true when the results view is due in it.
   bool Frame() {
     ++frame_;
-    const bool due = ScanStep(*ctx_);
+    const bool due = ScanStep(*ctx_) == ScanView::kResults;
     ctx_->sceneFrame = ReleaseWordHold(*ctx_) + 1;
     return due;
   }
@@ -444,13 +445,14 @@ TEST_F(Scan, ReleaseWordHoldYieldsTheCounterAndRestartsItAt30) {
   }
 }
 
-TEST(QueryLettersTable, HoldsTheEmptyStringThenTheAsciiCapitals) {
-  EXPECT_EQ(std::u16string(QueryLetters[0]), u"");
-  for (int k = 1; k <= 26; ++k) {
-    EXPECT_EQ(std::u16string(QueryLetters[k]),
-              std::u16string(1, static_cast<char16_t>(u'A' + k - 1)))
-        << k;
-  }
+TEST_F(Scan, EveryLetterIsLookedUpAsItsAsciiCapital) {
+  Dictionary({});
+  Board({"ABCDEF", "GHIJKL", "MNOPQR", "STUVWX", "YZ....", "......"});
+  Enter();
+  RunToEnd();
+  const std::vector<std::string> words = LookedUp();
+  for (const char* stretch : {"ABCDEF", "GHIJKL", "MNOPQR", "STUVWX", "YZ", "AGMSY", "FLRX"})
+    EXPECT_NE(std::find(words.begin(), words.end(), stretch), words.end()) << stretch;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Each scene's sound set-up, checked call by call through the kit's event log, along the
-// road of two games. The real effect and music files are loaded from the data folder.
+// Each scene's sound set-up, checked by what it leaves playing and at which volumes, as the
+// kit's event log shows it, along the road of two games. The real effect and music files
+// are loaded from the data folder.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,156 +21,207 @@
 namespace {
 namespace fs = std::filesystem;
 
-// Compares logged lines with patterns in which {name} stands for a sound handle: its first
-// appearance binds the name to the number logged there, later ones must show that number.
-void ExpectCalls(const std::vector<std::string>& got, const std::vector<std::string>& want,
-                 std::map<std::string, int>& handles) {
-  ASSERT_EQ(got.size(), want.size()) << "calls logged:\n" << testing::PrintToString(got);
-  for (size_t i = 0; i < want.size(); ++i) {
-    const std::string& pattern = want[i];
-    const size_t open = pattern.find('{');
-    if (open == std::string::npos) {
-      EXPECT_EQ(got[i], pattern) << "call " << i;
-      continue;
-    }
-    const size_t close = pattern.find('}', open);
-    const std::string name = pattern.substr(open + 1, close - open - 1);
-    const std::string prefix = pattern.substr(0, open);
-    const std::string suffix = pattern.substr(close + 1);
-    const std::string& line = got[i];
-    ASSERT_EQ(line.compare(0, prefix.size(), prefix), 0) << "call " << i << ": " << line;
-    size_t digitsEnd = prefix.size();
-    if (digitsEnd < line.size() && line[digitsEnd] == '-') ++digitsEnd;
-    while (digitsEnd < line.size() && isdigit(static_cast<unsigned char>(line[digitsEnd])))
-      ++digitsEnd;
-    ASSERT_GT(digitsEnd, prefix.size()) << "call " << i << ": no handle in " << line;
-    const int handle = std::stoi(line.substr(prefix.size(), digitsEnd - prefix.size()));
-    EXPECT_EQ(line.substr(digitsEnd), suffix) << "call " << i << ": " << line;
-    auto [it, added] = handles.emplace(name, handle);
-    if (!added) {
-      EXPECT_EQ(handle, it->second) << "call " << i << ": {" << name << "} in " << line;
+// What the player would hear, followed through the kit's sound events: every loaded sound
+// by its file, whether it loops, its volume, and what each step started or sounded.
+class Speaker {
+ public:
+  struct Sound {
+    std::string file;  // the file's name, e.g. "0.mp3"
+    bool looping = false;
+    int volume = 255;  // the kit's volume of a fresh sound
+  };
+
+  // Follows the events logged since the last call.
+  void Listen(const corekit::EventLog& log) {
+    started_.clear();
+    sounded_.clear();
+    for (const std::string& line : log.Since()) {
+      std::istringstream in(line);
+      std::string what, how;
+      int handle = 0;
+      if (!(in >> what >> handle)) continue;
+      in >> how;
+      if (what == "sound-load" && handle != -1) {
+        sounds_[handle].file = how.substr(how.find_last_of('\\') + 1);
+      } else if (sounds_.count(handle) == 0) {
+        continue;
+      } else if (what == "sound-play" && how == "loop") {
+        sounds_[handle].looping = true;
+        started_.push_back(sounds_[handle].file);
+      } else if (what == "sound-play") {
+        sounded_.push_back(sounds_[handle].file);
+      } else if (what == "sound-stop") {
+        sounds_[handle].looping = false;
+      } else if (what == "sound-volume") {
+        sounds_[handle].volume = std::stoi(how);
+      }
     }
   }
-}
 
-std::vector<std::string> LoadAllEffects(const std::string& tag) {
-  std::vector<std::string> lines;
-  const char* names[] = {"move", "decide", "timeup", "start", "count", "found", "done"};
+  // The tracks that loop, each with its volume.
+  std::map<std::string, int> Looping() const {
+    std::map<std::string, int> tracks;
+    for (const auto& [handle, sound] : sounds_)
+      if (sound.looping) tracks[sound.file] = sound.volume;
+    return tracks;
+  }
+  // The volume of every sound loaded from a file with this ending.
+  std::map<std::string, int> Volumes(const std::string& ending) const {
+    std::map<std::string, int> volumes;
+    for (const auto& [handle, sound] : sounds_)
+      if (sound.file.size() >= ending.size() &&
+          sound.file.compare(sound.file.size() - ending.size(), ending.size(), ending) == 0)
+        volumes[sound.file] = sound.volume;
+    return volumes;
+  }
+  const Sound* Of(int handle) const {
+    auto it = sounds_.find(handle);
+    return it == sounds_.end() ? nullptr : &it->second;
+  }
+  // The loops started and the sounds played once since the last Listen before this one.
+  const std::vector<std::string>& Started() const { return started_; }
+  const std::vector<std::string>& Sounded() const { return sounded_; }
+
+ private:
+  std::map<int, Sound> sounds_;
+  std::vector<std::string> started_, sounded_;
+};
+
+// Every effect file, each at one volume.
+std::map<std::string, int> AllEffectsAt(int volume) {
+  std::map<std::string, int> effects;
   for (int slot = 0; slot < kEffectSlots; ++slot)
-    lines.push_back("sound-load {" + std::string(names[slot]) + tag + "} Assets\\Voice\\10_" +
-                    std::to_string(slot) + ".wav");
-  return lines;
+    effects["10_" + std::to_string(slot) + ".wav"] = volume;
+  return effects;
 }
 
-std::vector<std::string> AllEffectVolumes(const std::string& tag, int volume) {
-  std::vector<std::string> lines;
-  const char* names[] = {"move", "decide", "timeup", "start", "count", "found", "done"};
-  for (const char* name : names)
-    lines.push_back("sound-volume {" + std::string(name) + tag + "} " + std::to_string(volume));
-  return lines;
-}
-
-std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
-  std::vector<std::string> all;
-  for (auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
-TEST(SoundSetUp, EveryScenesCallsInOrderAlongTwoGames) {
+TEST(SoundSetUp, EachSceneLeavesTheRightSoundsPlayingAtTheRightVolumesAlongTwoGames) {
   testkit::TempDir dir;
   fs::create_directory_symlink(fs::path(NURUMO_DATA_DIR) / "Assets", dir / "Assets");
   const fs::path old = fs::current_path();
   fs::current_path(dir.path());
   corekit::EventLog log;
+  Speaker speaker;
 
   auto ctx = std::make_unique<GameContext>();
   ctx->save = DefaultSaveRecord();
   ctx->save.musicLevel = 4;    // 112
   ctx->save.effectsLevel = 2;  // 56
-  std::map<std::string, int> handles;
 
   const struct Step {
     const char* name;
     std::function<void(GameContext&)> run;
-    std::vector<std::string> calls;
+    std::map<std::string, int> looping;  // every track heard afterwards, at its volume
+    std::vector<std::string> started;    // the tracks started by the step, in order
+    std::map<std::string, int> effects;  // every effect loaded afterwards, at its volume
+    std::vector<std::string> sounded;    // the effects played by the step
   } steps[] = {
+      // Both title tracks start together, so that they run in step; the menu's is silent.
       {"title, full entry",
        [](GameContext& c) { SetUpTitleSound(c, true); },
-       {"sound-load {main} Assets\\Music\\0.mp3", "sound-load {menu} Assets\\Music\\1.mp3",
-        "sound-play {main} loop", "sound-play {menu} loop", "sound-volume {main} 112",
-        "sound-volume {menu} 0", "sound-load {decide} Assets\\Voice\\10_1.wav",
-        "sound-volume {decide} 56"}},
+       {{"0.mp3", 112}, {"1.mp3", 0}},
+       {"0.mp3", "1.mp3"},
+       {{"10_1.wav", 56}},
+       {}},
+      // The menu only changes which of the two is heard.
       {"menu",
        [](GameContext& c) { SetUpMenuSound(c); },
-       {"sound-volume {main} 0", "sound-volume {menu} 112",
-        "sound-load {move} Assets\\Voice\\10_0.wav", "sound-load {decide} Assets\\Voice\\10_1.wav",
-        "sound-volume {move} 56", "sound-volume {decide} 56"}},
+       {{"0.mp3", 0}, {"1.mp3", 112}},
+       {},
+       {{"10_0.wav", 56}, {"10_1.wav", 56}},
+       {}},
       {"settings changed",
        [](GameContext& c) {
          c.save.musicLevel = 6;
          c.save.effectsLevel = 3;
          ReapplySettingsVolumes(c);
        },
-       {"sound-volume {menu} 168", "sound-volume {move} 84", "sound-volume {decide} 84"}},
+       {{"0.mp3", 0}, {"1.mp3", 168}},
+       {},
+       {{"10_0.wav", 84}, {"10_1.wav", 84}},
+       {}},
+      // Back from the menu the title's track runs on at the new level.
       {"title, return",
        [](GameContext& c) { SetUpTitleSound(c, false); },
-       {"sound-volume {main} 168", "sound-volume {menu} 0",
-        "sound-load {decide} Assets\\Voice\\10_1.wav", "sound-volume {move} 84",
-        "sound-volume {decide} 84"}},
+       {{"0.mp3", 168}, {"1.mp3", 0}},
+       {},
+       {{"10_0.wav", 84}, {"10_1.wav", 84}},
+       {}},
       {"menu again",
        [](GameContext& c) { SetUpMenuSound(c); },
-       {"sound-volume {main} 0", "sound-volume {menu} 168",
-        "sound-load {move} Assets\\Voice\\10_0.wav", "sound-load {decide} Assets\\Voice\\10_1.wav",
-        "sound-volume {move} 84", "sound-volume {decide} 84"}},
-      {"size selection", [](GameContext& c) { SetUpSizeSelectSound(c); },
-       Join({{"sound-stop {main}", "sound-stop {menu}", "sound-load {select} Assets\\Music\\12.mp3",
-              "sound-play {select} loop"},
-             LoadAllEffects(""),
-             {"sound-volume {select} 168"},
-             AllEffectVolumes("", 84)})},
+       {{"0.mp3", 0}, {"1.mp3", 168}},
+       {},
+       {{"10_0.wav", 84}, {"10_1.wav", 84}},
+       {}},
+      // The size selection's own track alone, and every effect of the game to come.
+      {"size selection",
+       [](GameContext& c) { SetUpSizeSelectSound(c); },
+       {{"12.mp3", 168}},
+       {"12.mp3"},
+       AllEffectsAt(84),
+       {}},
+      // Silence but the first countdown beat: the play track waits for the countdown.
       {"play, timed",
        [](GameContext& c) {
          c.status.mode = MODE_TIMED;
          SetUpPlaySound(c);
        },
-       {"sound-stop {select}", "sound-load {timed} Assets\\Music\\11.mp3",
-        "sound-volume {timed} 168", "sound-play {count} once"}},
+       {},
+       {},
+       AllEffectsAt(84),
+       {"10_4.wav"}},
       {"scoring",
        [](GameContext& c) { SetUpScoringSound(c); },
-       {"sound-load {scoring} Assets\\Music\\20.mp3", "sound-volume {scoring} 168",
-        "sound-play {scoring} loop"}},
-      // A damaged save file's levels pass on as level x 28.
+       {{"20.mp3", 168}},
+       {"20.mp3"},
+       AllEffectsAt(84),
+       {}},
+      // A damaged save file's levels pass on as level x 28, for the kit to clamp.
       {"size selection, damaged levels",
        [](GameContext& c) {
          c.save.musicLevel = 10;
          c.save.effectsLevel = -1;
          SetUpSizeSelectSound(c);
        },
-       Join({{"sound-stop {scoring}", "sound-stop {menu}",
-              "sound-load {select2} Assets\\Music\\12.mp3", "sound-play {select2} loop"},
-             LoadAllEffects("2"),
-             {"sound-volume {select2} 280"},
-             AllEffectVolumes("2", -28)})},
+       {{"12.mp3", 280}},
+       {"12.mp3"},
+       AllEffectsAt(-28),
+       {}},
       {"play, untimed",
        [](GameContext& c) {
          c.save.musicLevel = 0;
          c.status.mode = MODE_UNTIMED;
          SetUpPlaySound(c);
        },
-       {"sound-stop {select2}", "sound-load {untimed} Assets\\Music\\10.mp3",
-        "sound-volume {untimed} 0", "sound-play {count2} once"}},
+       {},
+       {},
+       AllEffectsAt(-28),
+       {"10_4.wav"}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
-    log.Mark();
     step.run(*ctx);
-    ExpectCalls(log.Since(), step.calls, handles);
+    speaker.Listen(log);
+    log.Mark();
+    EXPECT_EQ(speaker.Looping(), step.looping);
+    EXPECT_EQ(speaker.Started(), step.started);
+    EXPECT_EQ(speaker.Volumes(".wav"), step.effects);
+    EXPECT_EQ(speaker.Sounded(), step.sounded);
   }
-  for (const auto& [name, handle] : handles) EXPECT_NE(handle, -1) << "{" << name << "} loaded";
-  EXPECT_EQ(ctx->musicMain, handles["untimed"]);
-  EXPECT_EQ(ctx->musicMenu, handles["menu"]);
-  for (int slot = 0; slot < kEffectSlots; ++slot) EXPECT_NE(ctx->effects[slot], -1) << slot;
-  EXPECT_EQ(ctx->effects[SE_DECIDE], handles["decide2"]);
+
+  // The game keeps the handles of what it loaded: the untimed play track, at the music
+  // level, waiting for the countdown to end; the menu track; and all seven effects.
+  const Speaker::Sound* play = speaker.Of(ctx->musicMain);
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(play->file, "10.mp3");
+  EXPECT_EQ(play->volume, 0);
+  EXPECT_FALSE(play->looping);
+  ASSERT_NE(speaker.Of(ctx->musicMenu), nullptr);
+  EXPECT_EQ(speaker.Of(ctx->musicMenu)->file, "1.mp3");
+  for (int slot = 0; slot < kEffectSlots; ++slot) {
+    ASSERT_NE(speaker.Of(ctx->effects[slot]), nullptr) << slot;
+    EXPECT_EQ(speaker.Of(ctx->effects[slot])->file, "10_" + std::to_string(slot) + ".wav");
+  }
   fs::current_path(old);
 }
 

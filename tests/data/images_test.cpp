@@ -122,7 +122,7 @@ int DarkIn(const testkit::Image& im, Box b) {
   return n;
 }
 
-class Pictures : public ::testing::Test {
+class SheetPictures : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     play_ = new testkit::Image(testkit::LoadPng(kImageDir + "GameMap.png"));
@@ -135,8 +135,8 @@ class Pictures : public ::testing::Test {
   static testkit::Image* play_;
   static testkit::Image* menu_;
 };
-testkit::Image* Pictures::play_ = nullptr;
-testkit::Image* Pictures::menu_ = nullptr;
+testkit::Image* SheetPictures::play_ = nullptr;
+testkit::Image* SheetPictures::menu_ = nullptr;
 
 void ExpectSheetHoldsEveryRegion(const testkit::Image& sheet, const std::vector<Region>& regions) {
   for (const Region& r : regions) {
@@ -148,7 +148,7 @@ void ExpectSheetHoldsEveryRegion(const testkit::Image& sheet, const std::vector<
   }
 }
 
-TEST_F(Pictures, SheetsHoldEveryRegionWithAPictureInIt) {
+TEST_F(SheetPictures, SheetsHoldEveryRegionWithAPictureInIt) {
   ExpectSheetHoldsEveryRegion(*play_, PlayRegions());
   ExpectSheetHoldsEveryRegion(*menu_, MenuRegions());
 }
@@ -165,7 +165,7 @@ void ExpectNothingOutsideRegions(const testkit::Image& sheet, const std::vector<
   EXPECT_EQ(stray, 0);
 }
 
-TEST_F(Pictures, NothingIsDrawnOutsideTheRegions) {
+TEST_F(SheetPictures, NothingIsDrawnOutsideTheRegions) {
   ExpectNothingOutsideRegions(*play_, PlayRegions());
   ExpectNothingOutsideRegions(*menu_, MenuRegions());
 }
@@ -183,7 +183,7 @@ std::vector<std::pair<std::string, Box>> SharedBoxes(const std::vector<Region>& 
   return out;
 }
 
-TEST_F(Pictures, PixelsSharedByTwoRegionsAreClear) {
+TEST_F(SheetPictures, PixelsSharedByTwoRegionsAreClear) {
   const auto play = SharedBoxes(PlayRegions());
   const auto menu = SharedBoxes(MenuRegions());
   // The layout has exactly these shared strips: the start banner's last two rows with the
@@ -218,7 +218,7 @@ void ExpectClearBorders(const testkit::Image& sheet, const std::vector<Region>& 
   }
 }
 
-TEST_F(Pictures, TransparentSpritesAreNotCutAtTheirBorders) {
+TEST_F(SheetPictures, TransparentSpritesAreNotCutAtTheirBorders) {
   ExpectClearBorders(*play_, PlayRegions());
   ExpectClearBorders(*menu_, MenuRegions());
 }
@@ -235,7 +235,7 @@ void ExpectCovers(const testkit::Image& sheet, const Region& above, const Region
   EXPECT_EQ(shows, 0);
 }
 
-TEST_F(Pictures, ResultsLabelAndNewRecordBadgeHideWhatTheyAreDrawnOver) {
+TEST_F(SheetPictures, ResultsLabelAndNewRecordBadgeHideWhatTheyAreDrawnOver) {
   const auto regions = PlayRegions();
   ExpectCovers(*play_, Find(regions, "label, results"), Find(regions, "label, scan"));
   ExpectCovers(*play_, Find(regions, "new-record badge"), Find(regions, "plate"));
@@ -251,7 +251,7 @@ double ContrastWithWhite(double r, double g, double b) {
   return 1.05 / (lum + 0.05);
 }
 
-TEST_F(Pictures, CellsAreOpaqueDistinctTilesForWhiteLetters) {
+TEST_F(SheetPictures, CellsAreOpaqueDistinctTilesForWhiteLetters) {
   const auto regions = PlayRegions();
   double mean[3][3] = {};
   for (int h = 0; h < 3; ++h) {
@@ -294,7 +294,7 @@ int Differing(const testkit::Image& sheet, const Region& a, const Region& b) {
   return n;
 }
 
-TEST_F(Pictures, DigitsAndCountdownFiguresAreEachTheirOwn) {
+TEST_F(SheetPictures, DigitsAndCountdownFiguresAreEachTheirOwn) {
   const auto regions = PlayRegions();
   for (int a = 0; a < 10; ++a)
     for (int b = a + 1; b < 10; ++b)
@@ -308,7 +308,7 @@ TEST_F(Pictures, DigitsAndCountdownFiguresAreEachTheirOwn) {
           << a << " and " << b;
 }
 
-TEST_F(Pictures, BandLabelPutsEachSizeOverItsBox) {
+TEST_F(SheetPictures, BandLabelPutsEachSizeOverItsBox) {
   // The label is drawn at (30, 220); the boxes span window x 215-305, 305-395 and 395-485.
   const auto regions = PlayRegions();
   const Region& band = Find(regions, "band label");
@@ -331,7 +331,7 @@ TEST_F(Pictures, BandLabelPutsEachSizeOverItsBox) {
   }
 }
 
-TEST_F(Pictures, RecordsBoardLeavesRoomForItsNumbersBesideTheirLabels) {
+TEST_F(SheetPictures, RecordsBoardLeavesRoomForItsNumbersBesideTheirLabels) {
   // Drawn at (365, 30) from (0, 110): window (x, y) is sheet (x - 365, y + 80). The numbers
   // are 14 px high, right-aligned to x 660; ten digits of 7 px reach back to x 590.
   for (int y : {138, 163, 248, 273, 298, 328, 353, 378}) {

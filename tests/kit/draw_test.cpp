@@ -44,13 +44,15 @@ class Draw : public ::testing::Test {
   }
 };
 
-TEST_F(Draw, StaticColourCodesDrawTheirColours) {
+TEST_F(Draw, ColourCodesDrawTheirColoursAndClampEachChannel) {
   DrawBox(0, 0, 1, 1, kStaticRed, TRUE);
   DrawBox(1, 0, 2, 1, kStaticGray, TRUE);
+  DrawBox(2, 0, 3, 1, GetColor(1, 2, 3), TRUE);
+  DrawBox(3, 0, 4, 1, GetColor(300, -5, 128), TRUE);
   EXPECT_EQ(Front(0, 0), 0xFFFF0000u);
   EXPECT_EQ(Front(1, 0), 0xFF808080u);
-  EXPECT_EQ(GetColor(1, 2, 3), GetColor(1, 2, 3));
-  EXPECT_NE(GetColor(1, 2, 3), GetColor(3, 2, 1));
+  EXPECT_EQ(Front(2, 0), 0xFF010203u) << "red, green and blue each in its own place";
+  EXPECT_EQ(Front(3, 0), 0xFFFF0080u) << "channels outside 0-255 clamp to their ends";
 }
 
 TEST_F(Draw, BoxFillsHalfOpenRectangleClippedToTheScreen) {

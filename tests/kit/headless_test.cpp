@@ -23,6 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+int Letter(char letter) {
+  return KEY_LETTERS[letter - 'A'];
+}
+
 // ---- the parser, in process -----------------------------------------------------
 
 TEST(HeadlessScript, ReadsKeysRangesShotsAndCloseAndSkipsComments) {
@@ -39,12 +43,12 @@ TEST(HeadlessScript, ReadsKeysRangesShotsAndCloseAndSkipsComments) {
   ASSERT_EQ(script.steps.size(), 5u);
   EXPECT_EQ(script.steps[0].from, 2);
   EXPECT_EQ(script.steps[0].to, 2);
-  EXPECT_EQ(script.steps[0].keys, std::vector<int>({0x39}));
+  EXPECT_EQ(script.steps[0].keys, std::vector<int>({KEY_SPACE}));
   EXPECT_EQ(script.steps[0].line, 3);
   EXPECT_EQ(script.steps[1].from, 3);
   EXPECT_EQ(script.steps[1].to, 5);
-  EXPECT_EQ(script.steps[1].keys, std::vector<int>({0x1E, 0xC8}));
-  EXPECT_EQ(script.steps[2].keys, std::vector<int>({0x30}));
+  EXPECT_EQ(script.steps[1].keys, std::vector<int>({Letter('A'), KEY_UP}));
+  EXPECT_EQ(script.steps[2].keys, std::vector<int>({Letter('B')}));
   EXPECT_EQ(script.steps[3].kind, kit::ScriptStep::kShot);
   EXPECT_EQ(script.steps[3].from, 10);
   EXPECT_EQ(script.steps[4].kind, kit::ScriptStep::kClose);
@@ -72,13 +76,22 @@ TEST(HeadlessScript, ShotNeedsAFramesFolder) {
   EXPECT_EQ(kit::ParseScript("1 A\n7 close\n", false).error, "");
 }
 
-TEST(HeadlessScript, KeyNamesAreTheScanCodesOfTheirKeys) {
-  const std::map<std::string, int> codes = {
-      {"ESC", 0x01},   {"RETURN", 0x1C}, {"SPACE", 0x39}, {"UP", 0xC8}, {"LEFT", 0xCB},
-      {"RIGHT", 0xCD}, {"DOWN", 0xD0},   {"A", 0x1E},     {"B", 0x30},  {"M", 0x32},
-      {"N", 0x31},     {"Q", 0x10},      {"Z", 0x2C},     {"esc", 0},   {"a", 0},
-      {"AA", 0},       {"", 0}};
-  for (const auto& [name, code] : codes) EXPECT_EQ(kit::ScriptKeyCode(name), code) << name;
+// A script's key name presses the key of that name on the keyboard.
+TEST(HeadlessScript, KeyNamesPressTheKeysOfTheirNames) {
+  const std::map<std::string, std::string> keys = {
+      {"ESC", "Escape"}, {"RETURN", "Return"}, {"SPACE", "Space"}, {"UP", "Up"},
+      {"LEFT", "Left"},  {"RIGHT", "Right"},   {"DOWN", "Down"},
+  };
+  for (const auto& [name, key] : keys)
+    EXPECT_EQ(kit::ScancodeForKey(kit::ScriptKeyCode(name)), SDL_GetScancodeFromName(key.c_str()))
+        << name;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string name(1, letter);
+    EXPECT_EQ(kit::ScancodeForKey(kit::ScriptKeyCode(name)), SDL_GetScancodeFromName(name.c_str()))
+        << name;
+  }
+  for (const char* unknown : {"esc", "a", "AA", "", "SHIFT"})
+    EXPECT_EQ(kit::ScriptKeyCode(unknown), 0) << unknown;
 }
 
 // ---- the game binary stops on a bad script before doing anything ---------------------
@@ -228,14 +241,14 @@ void RunInChild(const std::string& script, const std::map<std::string, std::stri
 TEST(HeadlessPasses, ScriptKeysAreDownInTheirPassesOnlyAndAddUp) {
   RunInChild("2 SPACE\n3-5 A\n4 B\n4 A UP\n7 close\n", {}, [](Child& c, const std::string&) {
     c.Eq(DxLib_Init(), 0, "init");
-    const int keys[] = {0x39, 0x1E, 0x30, 0xC8};
+    const int keys[] = {KEY_SPACE, Letter('A'), Letter('B'), KEY_UP};
     const char* expected[] = {"0000", "1000", "0100", "0111", "0100", "0000"};
     for (int pass = 1; pass <= 6; ++pass) {
       c.Eq(ProcessMessage(), 0, "ProcessMessage of pass " + std::to_string(pass));
       std::string down;
       for (int key : keys) down += CheckHitKey(key) ? '1' : '0';
       c.Eq(down, std::string(expected[pass - 1]), "keys in pass " + std::to_string(pass));
-      c.Eq(CheckHitKey(0x1C), 0, "RETURN never pressed");
+      c.Eq(CheckHitKey(KEY_RETURN), 0, "RETURN never pressed");
     }
     c.True(ProcessMessage() != 0, "pass 7 must report the close");
     c.True(ProcessMessage() != 0, "and stay closed");

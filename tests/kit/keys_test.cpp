@@ -2,46 +2,78 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "kit/internal.h"
 #include "kit/kit.h"
 
 namespace {
 
-TEST(KeyMapping, GameKeysAreTheirPhysicalKeys) {
-  // The keys the game tests, with their scan codes as a PC keyboard numbers them.
-  const std::map<int, SDL_Scancode> keys = {
-      {0x01, SDL_SCANCODE_ESCAPE}, {0x1C, SDL_SCANCODE_RETURN}, {0x39, SDL_SCANCODE_SPACE},
-      {0xC8, SDL_SCANCODE_UP},     {0xCB, SDL_SCANCODE_LEFT},   {0xCD, SDL_SCANCODE_RIGHT},
-      {0xD0, SDL_SCANCODE_DOWN},   {0x1E, SDL_SCANCODE_A},      {0x30, SDL_SCANCODE_B},
-      {0x2E, SDL_SCANCODE_C},      {0x20, SDL_SCANCODE_D},      {0x12, SDL_SCANCODE_E},
-      {0x21, SDL_SCANCODE_F},      {0x22, SDL_SCANCODE_G},      {0x23, SDL_SCANCODE_H},
-      {0x17, SDL_SCANCODE_I},      {0x24, SDL_SCANCODE_J},      {0x25, SDL_SCANCODE_K},
-      {0x26, SDL_SCANCODE_L},      {0x32, SDL_SCANCODE_M},      {0x31, SDL_SCANCODE_N},
-      {0x18, SDL_SCANCODE_O},      {0x19, SDL_SCANCODE_P},      {0x10, SDL_SCANCODE_Q},
-      {0x13, SDL_SCANCODE_R},      {0x1F, SDL_SCANCODE_S},      {0x14, SDL_SCANCODE_T},
-      {0x16, SDL_SCANCODE_U},      {0x2F, SDL_SCANCODE_V},      {0x11, SDL_SCANCODE_W},
-      {0x2D, SDL_SCANCODE_X},      {0x15, SDL_SCANCODE_Y},      {0x2C, SDL_SCANCODE_Z},
-  };
-  for (const auto& [code, scancode] : keys)
-    EXPECT_EQ(kit::ScancodeForKey(code), scancode) << "code 0x" << std::hex << code;
+// The SDL scancode of a key by SDL's name for it.
+SDL_Scancode Key(const std::string& name) {
+  return SDL_GetScancodeFromName(name.c_str());
 }
 
-TEST(KeyMapping, RestOfTheMainKeyboard) {
-  const std::map<int, SDL_Scancode> keys = {
-      {0x02, SDL_SCANCODE_1},         {0x0B, SDL_SCANCODE_0},        {0x0C, SDL_SCANCODE_MINUS},
-      {0x0E, SDL_SCANCODE_BACKSPACE}, {0x0F, SDL_SCANCODE_TAB},      {0x1D, SDL_SCANCODE_LCTRL},
-      {0x2A, SDL_SCANCODE_LSHIFT},    {0x36, SDL_SCANCODE_RSHIFT},   {0x38, SDL_SCANCODE_LALT},
-      {0x3B, SDL_SCANCODE_F1},        {0x44, SDL_SCANCODE_F10},      {0x57, SDL_SCANCODE_F11},
-      {0x58, SDL_SCANCODE_F12},       {0x9C, SDL_SCANCODE_KP_ENTER}, {0x9D, SDL_SCANCODE_RCTRL},
-      {0xB8, SDL_SCANCODE_RALT},      {0xC7, SDL_SCANCODE_HOME},     {0xCF, SDL_SCANCODE_END},
-      {0xC9, SDL_SCANCODE_PAGEUP},    {0xD1, SDL_SCANCODE_PAGEDOWN}, {0xD2, SDL_SCANCODE_INSERT},
-      {0xD3, SDL_SCANCODE_DELETE},    {0x47, SDL_SCANCODE_KP_7},     {0x52, SDL_SCANCODE_KP_0},
+// The kit key code whose key is the named one, or -1.
+int CodeOf(const std::string& name) {
+  for (int code = 0; code < 256; ++code)
+    if (kit::ScancodeForKey(code) == Key(name)) return code;
+  return -1;
+}
+
+TEST(KeyMapping, TheGamesKeysAreTheKeysOfTheirNames) {
+  const std::pair<int, const char*> keys[] = {
+      {KEY_ESC, "Escape"}, {KEY_RETURN, "Return"}, {KEY_SPACE, "Space"}, {KEY_UP, "Up"},
+      {KEY_LEFT, "Left"},  {KEY_RIGHT, "Right"},   {KEY_DOWN, "Down"},
   };
-  for (const auto& [code, scancode] : keys)
-    EXPECT_EQ(kit::ScancodeForKey(code), scancode) << "code 0x" << std::hex << code;
+  for (const auto& [code, name] : keys) EXPECT_EQ(kit::ScancodeForKey(code), Key(name)) << name;
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    EXPECT_EQ(kit::ScancodeForKey(KEY_LETTERS[letter - 'A']), Key(std::string(1, letter)))
+        << letter;
+}
+
+// Scan codes number a PC keyboard's keys along its rows, from ESC (1) to the keypad's full
+// stop (0x53).
+TEST(KeyMapping, ScanCodesRunAlongTheKeyboardsRows) {
+  const std::vector<std::string> keys = {
+      "Escape",    "1",        "2",        "3",        "4",           "5",        "6",
+      "7",         "8",        "9",        "0",        "-",           "=",        "Backspace",
+      "Tab",       "Q",        "W",        "E",        "R",           "T",        "Y",
+      "U",         "I",        "O",        "P",        "[",           "]",        "Return",
+      "Left Ctrl", "A",        "S",        "D",        "F",           "G",        "H",
+      "J",         "K",        "L",        ";",        "'",           "`",        "Left Shift",
+      "\\",        "Z",        "X",        "C",        "V",           "B",        "N",
+      "M",         ",",        ".",        "/",        "Right Shift", "Keypad *", "Left Alt",
+      "Space",     "CapsLock", "F1",       "F2",       "F3",          "F4",       "F5",
+      "F6",        "F7",       "F8",       "F9",       "F10",         "Numlock",  "ScrollLock",
+      "Keypad 7",  "Keypad 8", "Keypad 9", "Keypad -", "Keypad 4",    "Keypad 5", "Keypad 6",
+      "Keypad +",  "Keypad 1", "Keypad 2", "Keypad 3", "Keypad 0",    "Keypad .",
+  };
+  for (size_t i = 0; i < keys.size(); ++i) {
+    ASSERT_NE(Key(keys[i]), SDL_SCANCODE_UNKNOWN) << keys[i];
+    EXPECT_EQ(kit::ScancodeForKey(static_cast<int>(i) + 1), Key(keys[i])) << keys[i];
+  }
+  EXPECT_EQ(CodeOf("F11"), 0x57);
+  EXPECT_EQ(CodeOf("F12"), 0x58);
+}
+
+// A key that a PC keyboard sends with an extra prefix byte has the code of the key it
+// doubles, plus 0x80: the arrows and the block above them those of the keypad's digits.
+TEST(KeyMapping, ExtendedKeysAreTheirTwinsPlus0x80) {
+  const std::pair<const char*, const char*> twins[] = {
+      {"Keypad Enter", "Return"}, {"Right Ctrl", "Left Ctrl"}, {"Keypad /", "/"},
+      {"Right Alt", "Left Alt"},  {"Home", "Keypad 7"},        {"Up", "Keypad 8"},
+      {"PageUp", "Keypad 9"},     {"Left", "Keypad 4"},        {"Right", "Keypad 6"},
+      {"End", "Keypad 1"},        {"Down", "Keypad 2"},        {"PageDown", "Keypad 3"},
+      {"Insert", "Keypad 0"},     {"Delete", "Keypad ."},
+  };
+  for (const auto& [extended, twin] : twins) {
+    ASSERT_NE(CodeOf(twin), -1) << twin;
+    EXPECT_EQ(CodeOf(extended), CodeOf(twin) + 0x80) << extended;
+  }
 }
 
 TEST(KeyMapping, NoTwoCodesShareAKeyAndUnusedCodesAreUnmapped) {

@@ -31,7 +31,7 @@ void WritePng(const std::string& path, int w, int h, const std::vector<std::uint
   SDL_FreeSurface(argb);
 }
 
-class Pictures : public ::testing::Test {
+class PngPictures : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(getcwd(previous_, sizeof previous_), previous_);
@@ -49,7 +49,7 @@ class Pictures : public ::testing::Test {
   char previous_[4096] = {};
 };
 
-TEST_F(Pictures, AlphaPngDrawsWithItsTransparency) {
+TEST_F(PngPictures, AlphaPngDrawsWithItsTransparency) {
   WritePng("Assets/Image/Sprite.png", 3, 1, {0xFFFF0000u, 0x80FFFFFFu, 0x0000FF00u}, true);
   const int sprite = LoadGraph(u"Assets\\Image\\Sprite.png", FALSE);
   ASSERT_GE(sprite, 0);
@@ -65,7 +65,7 @@ TEST_F(Pictures, AlphaPngDrawsWithItsTransparency) {
   EXPECT_EQ(Front(2, 1), 0xFF00FF00u);
 }
 
-TEST_F(Pictures, OpaquePngIsOpaqueEvenWithTransparency) {
+TEST_F(PngPictures, OpaquePngIsOpaqueEvenWithTransparency) {
   WritePng("Assets/Image/Title.png", 2, 2, {0xFF102030u, 0xFF405060u, 0xFF708090u, 0xFFA0B0C0u},
            false);
   const int title = LoadGraph(u"Assets\\Image\\Title.png");
@@ -79,7 +79,7 @@ TEST_F(Pictures, OpaquePngIsOpaqueEvenWithTransparency) {
   EXPECT_EQ(Front(20, 20), 0xFF081018u);
 }
 
-TEST_F(Pictures, ReloadingAPathReturnsTheSameHandle) {
+TEST_F(PngPictures, ReloadingAPathReturnsTheSameHandle) {
   WritePng("Assets/Image/GameMap.png", 1, 1, {0xFF00FF00u}, true);
   WritePng("Assets/Image/MenuMap.png", 1, 1, {0xFF0000FFu}, true);
   const int first = LoadGraph(u"Assets\\Image\\GameMap.png");
@@ -90,7 +90,7 @@ TEST_F(Pictures, ReloadingAPathReturnsTheSameHandle) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(LoadGraph(u"Assets\\Image\\GameMap.png"), first);
 }
 
-TEST_F(Pictures, MissingOrBrokenFilesGiveMinusOne) {
+TEST_F(PngPictures, MissingOrBrokenFilesGiveMinusOne) {
   EXPECT_EQ(LoadGraph(u"Assets\\Image\\Nothing.png"), -1);
   std::ofstream(("Assets/Image/Broken.png")) << "this is not a picture";
   EXPECT_EQ(LoadGraph(u"Assets\\Image\\Broken.png"), -1);

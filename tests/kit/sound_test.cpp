@@ -263,7 +263,7 @@ TEST_F(Sound, GameMusicDecodesIntoMemory) {
   const std::string music = std::string(NURUMO_DATA_DIR) + "/Assets/Music/";
   for (const char* name : {"0.mp3", "1.mp3", "20.mp3"}) {
     const std::string path = music + name;
-    if (!testkit::FileExists(path)) GTEST_SKIP() << "no game data at " << music;
+    ASSERT_TRUE(testkit::FileExists(path)) << "the data build makes " << path;
     EXPECT_GE(LoadSoundMem(U16(path).c_str(), 3, -1), 0) << path;
   }
 }

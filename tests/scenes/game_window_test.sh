@@ -3,30 +3,12 @@
 # title, the menu and the size selection into play, letters typed, the finish confirmed,
 # and the results. Screenshots of play and of the results view are compared with the
 # headless frames of the same moments.
-# Usage (under xvfb-run -a): game_window_test.sh NURUMO_BINARY DATA_DIR
+# Usage (under tests/support/in_xvfb.sh): game_window_test.sh NURUMO_BINARY DATA_DIR
 set -euo pipefail
 
 binary=$1
 data=$2
-[ -n "${DISPLAY:-}" ] || { echo "FAIL: no DISPLAY; run under xvfb-run -a" >&2; exit 1; }
-work=$(mktemp -d /tmp/nurumo-game-window-XXXXXX)
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# ImageMagick by its Debian path: another "compare" may come first on PATH.
-IMPORT=/usr/bin/import
-COMPARE=/usr/bin/compare
-
-# Two copies of the supplied data without a save file: both runs start alike.
-cp -rL "$data" "$work/real"
-rm -f "$work/real/savedata"
-cp -r "$work/real" "$work/headless"
+source "$(dirname "$0")/window_common.sh" game-window
 
 (cd "$work/real" && SDL_AUDIODRIVER=dummy exec "$binary") >"$work/game.log" 2>&1 &
 game_pid=$!
@@ -75,17 +57,11 @@ press Return  # confirmed
 sleep 12      # the scan: at most six lookups held a second each, 48 candidates
 $IMPORT -window "$window" "$work/real-results.png"
 
-kill -0 "$game_pid" 2>/dev/null || fail "the game ended early: $(cat "$work/game.log")"
-kill -TERM "$game_pid"
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "the game exited with $status"
+stop_game
 
 # The same moments headless: play entered at pass 58, the letters typed from its frame
 # 121, the finish confirmed at pass 204, the results long since shown at pass 505.
-mkdir -p "$work/frames"
-cat >"$work/script.txt" <<'EOF'
+run_headless <<'KEYS'
 2 SPACE
 48 SPACE
 55 DOWN SPACE
@@ -102,23 +78,7 @@ cat >"$work/script.txt" <<'EOF'
 204 RETURN
 505 shot
 506 close
-EOF
-(cd "$work/headless" && KIT_BACKEND=headless KIT_SCRIPT="$work/script.txt" \
-  KIT_FRAMES="$work/frames" "$binary") >"$work/headless.log" 2>&1 ||
-  fail "headless run failed: $(cat "$work/headless.log")"
-
-# Nearly every pixel alike: colour noise of the screenshot path is allowed, content is not.
-same() {
-  local real=$1 headless=$2 what=$3
-  [ -f "$headless" ] || fail "no headless frame for $what"
-  local differing
-  differing=$($COMPARE -metric AE -fuzz 2% "$real" "$headless" null: 2>&1 || true)
-  echo "$what: pixels differing: $differing of 345600"
-  case "$differing" in
-    ''|*[!0-9]*) fail "compare failed for $what: $differing" ;;
-  esac
-  [ "$differing" -le 700 ] || fail "the window's $what differs from the headless frame"
-}
+KEYS
 same "$work/real-play.png" "$work/frames/200.png" "play"
 same "$work/real-results.png" "$work/frames/505.png" "results"
 echo "PASS"

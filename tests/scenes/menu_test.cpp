@@ -43,8 +43,10 @@ void RunMenu(MenuRun& m, const Lines& lines, const std::vector<int>& shots, int 
   m.decide = HandleLoaded(m.run, "sound-load", "10_1.wav", kMenuEntry);
 }
 
-int PanelX(int t) { return t <= 1 ? -200 : std::min(0, -200 + 40 * (t - 1)); }
-int Fade(int t) { return t >= 6 ? 255 : static_cast<int>(t * 0.2 * 255); }
+// By the menu's frame t: the panel's left edge, which moves 40 pixels a frame from frame 1
+// on, and the alpha of its header and items, a fifth more each frame.
+constexpr int kPanelX[8] = {-200, -200, -160, -120, -80, -40, 0, 0};
+constexpr int kFade[8] = {0, 51, 102, 153, 204, 255, 255, 255};
 
 // Pixels of the sheet region (sx, sy) w x h drawn at (dx, dy) that do not match it
 // composited at blend over the background that base gives.
@@ -71,14 +73,14 @@ TEST(Menu, TheEntryFrameShowsTheBackgroundPanelAndRecordsButNoItems) {
   // The white panel from x -200 to 160; the header, edge and items at alpha 0.
   for (int y : {0, 50, 160, 240, 400, 479}) {
     for (int x : {0, 30, 100, 159}) EXPECT_EQ(shot.rgb(x, y), kWhite) << x << "," << y;
-    for (int x : {160, 200, 300, 362}) EXPECT_EQ(shot.rgb(x, y), kGrey) << x << "," << y;
+    for (int x : {160, 200, 300, 362}) EXPECT_EQ(shot.rgb(x, y), kLightGray) << x << "," << y;
   }
   EXPECT_EQ(HighlightedItem(shot), -1) << "no highlight bar in the opening";
 
   // The records board at full strength, apart from where its numbers stand.
   const auto sheet = testkit::LoadPng(AssetPath("MenuMap.png"));
   const int recordYs[] = {138, 163, 248, 273, 298, 328, 353, 378};
-  auto grey = [](int, int) { return kGrey; };
+  auto grey = [](int, int) { return kLightGray; };
   int bad = 0;
   for (int y = 0; y < 420; ++y) {
     for (int x = 0; x < 350; ++x) {
@@ -104,11 +106,11 @@ TEST(Menu, ThePanelSlidesInWhileItsHeaderAndItemsFadeInOverSixFrames) {
   for (int t = 0; t <= 7; ++t) {
     SCOPED_TRACE("menu frame " + std::to_string(t));
     const auto shot = testkit::Shot(m.run, kMenuEntry + t);
-    const int px = PanelX(t);
-    const int alpha = Fade(t);
+    const int px = kPanelX[t];
+    const int alpha = kFade[t];
     auto base = [&](int x, int y) {
-      if (x >= px + 360) return kGrey;
-      if (t >= 6 && x < 360 && y >= 130 && y < 190) return kGrey;  // the bar on item 0
+      if (x >= px + 360) return kLightGray;
+      if (t >= 6 && x < 360 && y >= 130 && y < 190) return kLightGray;  // the bar on item 0
       return kWhite;
     };
     // The header without the part that the edge covers, and the five items.
@@ -201,8 +203,9 @@ TEST(Menu, UpWithSpaceOnItemThreeOpensTheManualWhichOnlyEscCloses) {
   EXPECT_EQ(HighlightedItem(testkit::Shot(m.run, k + 6)), 3) << "the dialog shows from the next frame";
   for (int pass : {k + 7, k + 10}) {
     const auto shot = testkit::Shot(m.run, pass);
-    EXPECT_EQ(HighlightedItem(shot, kVeiledGrey), 2) << "the bar under the veil, pass " << pass;
-    EXPECT_EQ(shot.rgb(717, 470), kVeiledGrey) << "the background under the veil";
+    EXPECT_EQ(HighlightedItem(shot, kVeiledLightGray), 2)
+        << "the bar under the veil, pass " << pass;
+    EXPECT_EQ(shot.rgb(717, 470), kVeiledLightGray) << "the background under the veil";
   }
   EXPECT_EQ(EffectPlays(m.run, m.move, k + 7, k + 10), 0) << "the manual reads no arrow";
   EXPECT_EQ(EffectPlays(m.run, m.decide, k + 7, k + 10), 0) << "SPACE does nothing in a dialog";
@@ -211,7 +214,7 @@ TEST(Menu, UpWithSpaceOnItemThreeOpensTheManualWhichOnlyEscCloses) {
   EXPECT_EQ(EffectPlays(m.run, m.decide, k + 11, k + 11), 1);
   const auto closed = testkit::Shot(m.run, k + 12);
   EXPECT_EQ(HighlightedItem(closed), 2);
-  EXPECT_EQ(closed.rgb(717, 470), kGrey);
+  EXPECT_EQ(closed.rgb(717, 470), kLightGray);
   EXPECT_EQ(testkit::ReadBytes(m.dir / "savedata"), save.bytes) << "the manual writes nothing";
 }
 

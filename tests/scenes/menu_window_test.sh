@@ -1,35 +1,13 @@
 #!/usr/bin/env bash
 # The menu in a real X window: real key presses through the logo and the title, then a
 # screenshot of the window compared with the headless frame of the same menu.
-# Usage: menu_window_test.sh NURUMO_BINARY DATA_DIR
+# Usage (under tests/support/in_xvfb.sh): menu_window_test.sh NURUMO_BINARY DATA_DIR
 set -euo pipefail
 
 binary=$1
 data=$2
-work=$(mktemp -d /tmp/nurumo-window-XXXXXX)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/window_common.sh" menu-window
 
-# Two copies of the supplied data, with no save file: both runs start from the defaults.
-cp -rL "$data" "$work/real"
-rm -f "$work/real/savedata"
-cp -r "$work/real" "$work/headless"
-
-# A display of our own: Xvfb picks a free number itself and reports it when it is ready,
-# so that tests starting at the same moment never share one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
 xdpyinfo >/dev/null 2>&1 || fail "no X display at $DISPLAY"
 
 # The game, in its data folder, as a player starts it.
@@ -54,27 +32,10 @@ sleep 1.5     # past the menu's six-frame opening
 
 geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$geometry" = "720x480" ] || fail "window is $geometry, not 720x480"
-import -window "$window" "$work/real.png"
-kill -0 "$game_pid" 2>/dev/null || fail "the game ended early: $(cat "$work/game.log")"
-kill -TERM "$game_pid"
-status=0
-wait "$game_pid" || status=$?
-game_pid=""
-[ "$status" -eq 0 ] || fail "the game exited with $status: $(tail -n 20 "$work/game.log")"
+$IMPORT -window "$window" "$work/real.png"
+stop_game
 
 # The same menu frame from the headless backend.
-mkdir -p "$work/frames"
-printf '152 SPACE\n175 shot\n176 close\n' >"$work/script.txt"
-(cd "$work/headless" && KIT_BACKEND=headless KIT_SCRIPT="$work/script.txt" \
-  KIT_FRAMES="$work/frames" "$binary") >"$work/headless.log" 2>&1 ||
-  fail "headless run failed: $(cat "$work/headless.log")"
-[ -f "$work/frames/175.png" ] || fail "no headless frame"
-
-# Nearly every pixel alike: colour noise of the screenshot path is allowed, content is not.
-differing=$(compare -metric AE -fuzz 2% "$work/real.png" "$work/frames/175.png" null: 2>&1 || true)
-echo "pixels differing: $differing of 345600"
-case "$differing" in
-  ''|*[!0-9]*) fail "compare failed: $differing" ;;
-esac
-[ "$differing" -le 700 ] || fail "the window's menu differs from the headless frame"
+printf '152 SPACE\n175 shot\n176 close\n' | run_headless
+same "$work/real.png" "$work/frames/175.png" "menu"
 echo "PASS"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/scenes/play_util.h"
+#include "tests/scenes/scene_util.h"
 
 namespace {
-using namespace play;
+using namespace scenes;
 using testkit::RunGame;
 using testkit::RunOptions;
 using testkit::TempDir;

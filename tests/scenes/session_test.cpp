@@ -6,19 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/scenes/play_util.h"
+#include "tests/scenes/scene_util.h"
 
 namespace {
-using namespace play;
+using namespace scenes;
 using testkit::RunGame;
 using testkit::RunOptions;
 using testkit::TempDir;
 
-// The logo runs whole: its frame 150 is pass 151, the title's entry pass 152. The passes
-// after it follow from the keys below.
-constexpr int kTitle = 152;
-constexpr int kMenu = kTitle + 1;  // SPACE on the title's entry frame
-constexpr int kMenuKeys = kMenu + 6;
+// The logo runs whole (kTitleEntry, kMenuEntry, kMenuKeys); the passes after the menu
+// follow from the keys below.
 constexpr int kSizeSelect = kMenuKeys + 23;  // after the settings and the way back up
 constexpr int kPlay = kSizeSelect + 2;
 constexpr int kScoring = kPlay + 30 * 65 + 92;  // the time runs out
@@ -28,7 +25,7 @@ constexpr int kTitleAgain = kLogo + 151;
 
 std::string SessionScript() {
   ScriptBuilder s;
-  s.Keys(kTitle, "SPACE");
+  s.Keys(kTitleEntry, "SPACE");
   // DOWN three times to the settings, open them, music and effects one level down, close.
   int p = kMenuKeys;
   for (int i = 0; i < 3; ++i, p += 2) s.Keys(p, "DOWN");
@@ -73,8 +70,8 @@ TEST(Session, AWholeSessionFromTheLogoToEsc) {
       pictures.push_back({testkit::PassOf(line), BaseName(path)});
   }
   const std::vector<std::pair<int, std::string>> expectedPictures = {
-      {1, "Tolvane.png"},           {kTitle, "Title.png"},
-      {kMenu, "MenuMap.png"},       {kMenuKeys + 6, "SetupDialog.png"},
+      {1, "Tolvane.png"},           {kTitleEntry, "Title.png"},
+      {kMenuEntry, "MenuMap.png"},  {kMenuKeys + 6, "SetupDialog.png"},
       {kSizeSelect, "GameMap.png"}, {kLogo, "Tolvane.png"},
       {kTitleAgain, "Title.png"},
   };

@@ -79,8 +79,8 @@ TEST(Settings, OpenOnRowZeroOverTheVeilWithTheBarOnItemThree) {
   EXPECT_EQ(HighlightedItem(testkit::Shot(s.run, kSpace)), 3);
   for (int pass : {kOpen, kOpen + 3}) {
     const auto shot = testkit::Shot(s.run, pass);
-    EXPECT_EQ(HighlightedItem(shot, kVeiledGrey), 3);
-    EXPECT_EQ(shot.rgb(717, 470), kVeiledGrey);
+    EXPECT_EQ(HighlightedItem(shot, kVeiledLightGray), 3);
+    EXPECT_EQ(shot.rgb(717, 470), kVeiledLightGray);
   }
 }
 
@@ -203,7 +203,7 @@ TEST(Settings, EscWritesTheRecordAndReturnsToItemThreeAndTheFlagAppliesAtTheNext
   SaveFixture expected;
   expected.Set(kSlotWords, 321).Set(28, -7).Set(kSlotMusic, 7).Set(kSlotEffects, 8).Set(kSlotScreen, 1);
   EXPECT_EQ(s.Saved(), expected.bytes);
-  EXPECT_EQ(HighlightedItem(testkit::Shot(s.run, kOpen + 8), kVeiledGrey), 3);
+  EXPECT_EQ(HighlightedItem(testkit::Shot(s.run, kOpen + 8), kVeiledLightGray), 3);
   EXPECT_EQ(HighlightedItem(testkit::Shot(s.run, kOpen + 9)), 3) << "back on item 3";
   EXPECT_EQ(HighlightedItem(testkit::Shot(s.run, kOpen + 11)), 4) << "the item list reads keys";
   const auto modes = EventsWith(s.run, "window ");

@@ -1,3 +1,5 @@
+// Runs the real game binary headless in a folder of its own and reads back its exit code,
+// events, frames and files; also the small fixtures the tests share (dictionaries, saves).
 #include "tests/support/game_run.h"
 
 #include <SDL2/SDL.h>

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs inside xvfb-run, on a 1024 x 768 screen that offers no 720 x 480 mode. With a window
-# manager (openbox) the probe switches to full screen: its window covers the screen, and
-# the picture is letterboxed: scaled by nearest neighbour to the full width, centred, with
-# black bands above and below.
+# Runs under tests/support/in_xvfb.sh, on a 1024 x 768 screen that offers no 720 x 480
+# mode. With a window manager (openbox) the probe switches to full screen: its window
+# covers the screen, and the picture is letterboxed: scaled by nearest neighbour to the
+# full width, centred, with black bands above and below.
 # Usage: fullscreen_test.sh WINDOW_PROBE
 set -euo pipefail
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs inside xvfb-run. The probe opens a real window; SPACE and A typed with xdotool must
-# reach CheckHitKey; then a screenshot of the window must equal, pixel for pixel, the frame
-# that the headless backend presents for the same picture.
+# Runs under tests/support/in_xvfb.sh. The probe opens a real window; SPACE and A typed
+# with xdotool must reach CheckHitKey; then a screenshot of the window must equal, pixel for
+# pixel, the frame that the headless backend presents for the same picture.
 # Usage: window_test.sh WINDOW_PROBE
 set -euo pipefail
 
