@@ -55,7 +55,7 @@ done
 grep -q 'graph-load -1' "$work/events.txt" && fail "a picture did not load: $(grep 'load -1' "$work/events.txt")"
 
 echo "== an older build's records are taken over once and stay where they were"
-rm -rf "$work/home"
+rm -rf "${work:?}/home"
 mkdir -p "$work/home" "$work/xdg"
 make_data "$work/old"
 save_with_music 3 "$work/old/savedata"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the set-up tests: a temporary folder removed on exit, the failure report, and the
 # save record's music level, which a short key script lowers by one and saves.
 work=$(mktemp -d /tmp/nurumo-setup-XXXXXX)
@@ -5,6 +6,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Title -> menu -> settings (fourth item), LEFT on the music row, ESC saves; then close.
+# shellcheck disable=SC2034 # used by the tests that source this
 LOWER_MUSIC='152 SPACE
 159 DOWN
 161 DOWN
