@@ -22,12 +22,12 @@ check_layout() {
   local root=$1
   [ -x "$root/bin/nurumo" ] || fail "no launcher bin/nurumo"
   [ -x "$root/libexec/nurumo/nurumo" ] || fail "no program libexec/nurumo/nurumo"
-  cmp -s "$root/share/nurumo/quorvid.db" "$build/data/quorvid.db" || fail "share/nurumo holds no dictionary"
+  cmp -s "$root/share/nurumo/data/quorvid.db" "$build/data/quorvid.db" || fail "share/nurumo holds no dictionary"
   local file size
   for file in Image/Title.png Music/0.mp3 Voice/10_0.wav; do
-    [ -s "$root/share/nurumo/Assets/$file" ] || fail "share/nurumo lacks Assets/$file"
+    [ -s "$root/share/nurumo/data/Assets/$file" ] || fail "share/nurumo lacks Assets/$file"
   done
-  [ ! -e "$root/share/nurumo/savedata" ] || fail "records were installed as data"
+  [ ! -e "$root/share/nurumo/data/savedata" ] || fail "records were installed as data"
   [ -s "$root/share/doc/nurumo/WORDNET-LICENSE" ] || fail "no licence notice in share/doc/nurumo"
   for size in 16 32 64 128; do
     local icon=$root/share/icons/hicolor/${size}x${size}/apps/nurumo.png
@@ -40,28 +40,57 @@ check_layout() {
   grep -qx 'Icon=nurumo' "$entry" || fail "the desktop entry names no icon of the theme"
 }
 
+install_into() {
+  cmake --install "$build" --prefix "$1" >"$work/install.log" || fail "install failed: $(cat "$work/install.log")"
+}
+
+# Runs a launcher with the music-lowering key script for the player whose home is $1, from
+# outside the install; the remaining arguments are extra environment settings.
+play_as() {
+  local home=$1 launcher=$2 status=0
+  shift 2
+  printf '%s\n' "$LOWER_MUSIC" >"$work/script.txt"
+  (cd / && env -u XDG_DATA_HOME -u NURUMO_GAME -u NURUMO_DATA HOME="$home" "$@" \
+    KIT_BACKEND=headless KIT_SCRIPT="$work/script.txt" KIT_EVENTS="$work/events.txt" \
+    "$launcher") >"$work/out.txt" 2>&1 || status=$?
+  [ "$status" = 0 ] || fail "$launcher exited with $status: $(cat "$work/out.txt")"
+}
+
+# The player's folder links to the data in folder $2 and holds records with music level $3.
+expect_folder() {
+  local folder=$1/.local/share/nurumo
+  [ "$(music_level "$folder/savedata")" = "$3" ] || fail "saved music level $(music_level "$folder/savedata"), not $3"
+  [ "$(readlink "$folder/quorvid.db")" = "$2/quorvid.db" ] || fail "the dictionary is not the one in $2"
+  [ "$(readlink "$folder/Assets")" = "$2/Assets" ] || fail "the pictures are not the ones in $2"
+  grep -q 'graph-load [0-9].*Title.png' "$work/events.txt" || fail "the title picture did not load"
+  ! grep -q 'load -1' "$work/events.txt" || fail "data did not load: $(grep 'load -1' "$work/events.txt")"
+}
+
 case $part in
 run)
   echo "== an install under a prefix with a space runs headless from there"
   prefix="$work/my games"
-  cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "install failed: $(cat "$work/install.log")"
+  install_into "$prefix"
   check_layout "$prefix"
   [ "$(exec_program "$prefix/share/applications/nurumo.desktop")" = "$prefix/bin/nurumo" ] ||
     fail "the desktop entry starts $(exec_program "$prefix/share/applications/nurumo.desktop")"
   mkdir "$work/home"
-  printf '%s\n' "$LOWER_MUSIC" >"$work/script.txt"
-  status=0
-  (cd / && env -u XDG_DATA_HOME -u NURUMO_GAME -u NURUMO_DATA HOME="$work/home" \
-    KIT_BACKEND=headless KIT_SCRIPT="$work/script.txt" KIT_EVENTS="$work/events.txt" \
-    "$prefix/bin/nurumo") >"$work/out.txt" 2>&1 || status=$?
-  [ "$status" = 0 ] || fail "the installed game exited with $status: $(cat "$work/out.txt")"
-  folder=$work/home/.local/share/nurumo
-  [ "$(music_level "$folder/savedata")" = 8 ] || fail "the installed game saved music level $(music_level "$folder/savedata")"
-  [ "$(readlink "$folder/quorvid.db")" = "$prefix/share/nurumo/quorvid.db" ] || fail "the dictionary is not the installed one"
-  [ "$(readlink "$folder/Assets")" = "$prefix/share/nurumo/Assets" ] || fail "the pictures are not the installed ones"
-  grep -q 'graph-load [0-9].*Title.png' "$work/events.txt" || fail "the title picture did not load"
-  ! grep -q 'load -1' "$work/events.txt" || fail "data did not load: $(grep 'load -1' "$work/events.txt")"
-  cmp -s "$prefix/share/nurumo/quorvid.db" "$build/data/quorvid.db" || fail "the run changed the installed dictionary"
+  play_as "$work/home" "$prefix/bin/nurumo"
+  expect_folder "$work/home" "$prefix/share/nurumo/data" 8
+  cmp -s "$prefix/share/nurumo/data/quorvid.db" "$build/data/quorvid.db" || fail "the run changed the installed dictionary"
+
+  echo "== installed into ~/.local, whose share/nurumo is the player's folder, beside ./play's build"
+  home=$work/player
+  mkdir "$home"
+  install_into "$home/.local"
+  play_as "$home" "$home/.local/bin/nurumo"
+  expect_folder "$home" "$home/.local/share/nurumo/data" 8
+  # ./play starts the same launcher pointed at the build.
+  play_as "$home" "$home/.local/bin/nurumo" NURUMO_GAME="$build/nurumo" NURUMO_DATA="$build/data"
+  expect_folder "$home" "$(readlink -f "$build/data")" 7
+  install_into "$home/.local"
+  play_as "$home" "$home/.local/bin/nurumo"
+  expect_folder "$home" "$home/.local/share/nurumo/data" 6
 
   echo "== DESTDIR stages the install without touching the prefix"
   staged=/nurumo-test-prefix-$$

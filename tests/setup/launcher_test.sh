@@ -56,7 +56,8 @@ grep -q 'graph-load -1' "$work/events.txt" && fail "a picture did not load: $(gr
 
 echo "== an older build's records are taken over once and stay where they were"
 rm -rf "${work:?}/home"
-mkdir -p "$work/home" "$work/xdg"
+# The folder may be there already without records, made by an install into ~/.local.
+mkdir -p "$work/home" "$work/xdg/nurumo"
 make_data "$work/old"
 save_with_music 3 "$work/old/savedata"
 cp "$work/old/savedata" "$work/old-copy"
