@@ -85,6 +85,7 @@ run)
   install_into "$home/.local"
   play_as "$home" "$home/.local/bin/nurumo"
   expect_folder "$home" "$home/.local/share/nurumo/data" 8
+  [ "$(stat -c %a "$home/.local/share/nurumo")" = 700 ] || fail "the player's folder stayed open to others"
   # ./play starts the same launcher pointed at the build.
   play_as "$home" "$home/.local/bin/nurumo" NURUMO_GAME="$build/nurumo" NURUMO_DATA="$build/data"
   expect_folder "$home" "$(readlink -f "$build/data")" 7
