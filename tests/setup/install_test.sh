@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # The installed game: cmake --install into a temporary prefix (and into a DESTDIR stage) lays
 # out the launcher, program, data, desktop entry, icons and licences, and the installed launcher
 # runs the game headless from there in the player's folder.
@@ -7,6 +8,7 @@ set -euo pipefail
 
 build=$1
 part=$2
+# shellcheck source=setup_common.sh
 . "$(dirname "$0")/setup_common.sh"
 
 # Width and height of a PNG, from its header.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # The launcher runs the real game (headless) in the player's own folder: the records stay there
 # across runs and across a rebuild of the data, an older build's records are taken over once,
 # the game's exit code comes back, and a folder that cannot be made gives one clear line.
@@ -8,9 +9,11 @@ set -euo pipefail
 launcher=$1
 binary=$2
 built_data=$3
+# shellcheck source=setup_common.sh
 . "$(dirname "$0")/setup_common.sh"
 
-# The supplied data as a build leaves it; removing and remaking it stands for a rebuild.
+# The supplied data as a build leaves it; removing and remaking it at the same place stands for
+# rm -rf build and a rebuild.
 make_data() {
   rm -rf "$1"
   cp -rL "$built_data" "$1"
@@ -46,13 +49,13 @@ launch "$work/data" "$LOWER_MUSIC" || fail "run after the rebuild failed: $(cat 
 
 echo "== every start links the data of the build or install that starts it"
 make_data "$work/other data"
-rm "$folder/quorvid.db"
+rm "$folder/quorvid.db"  # a link lost in between comes back too
 launch "$work/other data" "30 close" || fail "run from another data folder failed: $(cat "$work/out.txt")"
 for name in Assets quorvid.db WORDNET-LICENSE; do
   [ "$(readlink "$folder/$name")" = "$work/other data/$name" ] || fail "$name still links to the old data"
 done
 [ "$(music_level "$folder/savedata")" = 6 ] || fail "the records changed with the data folder"
-grep -q 'graph-load -1' "$work/events.txt" && fail "a picture did not load: $(grep 'load -1' "$work/events.txt")"
+! grep -q 'load -1' "$work/events.txt" || fail "data did not load: $(grep 'load -1' "$work/events.txt")"
 
 echo "== an older build's records are taken over once and stay where they were"
 rm -rf "${work:?}/home"

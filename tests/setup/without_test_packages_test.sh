@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # A machine without the tests' packages: with GoogleTest hidden from find_package, a fresh
 # configure says in one line that tests/ and bench/ are skipped, and the game and its data
 # still build and run.
@@ -6,6 +7,7 @@
 set -euo pipefail
 
 source_dir=$1
+# shellcheck source=setup_common.sh
 . "$(dirname "$0")/setup_common.sh"
 
 cmake -S "$source_dir" -B "$work/build" -DCMAKE_BUILD_TYPE=Release \
