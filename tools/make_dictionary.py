@@ -88,6 +88,16 @@ def read_overrides(path, edict):
     return overrides
 
 
+def own_senses_of_overridden(entries, senses, overrides):
+    """An inflected form with an override in a part of speech of its own shows that sense:
+    BORN is an adjective, not only a form of bear."""
+    for word, entry in entries.items():
+        for pos in wordnet.POS_ORDER:
+            if entry.label is not None and (word, pos) in overrides and pos in senses[word]:
+                entries[word] = wordnet.Entry(word, pos, senses[word][pos][0])
+                break
+
+
 def write_database(path, meanings):
     temp = path + ".tmp"
     if os.path.exists(temp):
@@ -129,7 +139,9 @@ def main():
     senses, entries, left_out = wordnet.load(args.wordnet, args.words, slurs.is_slur)
     edict = Edict(args.edict)
     freedict = FreeDict(args.freedict + ".index", args.freedict + ".dict.dz")
-    finder = Finder(edict, freedict, read_overrides(args.overrides, edict),
+    overrides = read_overrides(args.overrides, edict)
+    own_senses_of_overridden(entries, senses, overrides)
+    finder = Finder(edict, freedict, overrides,
                     lambda w: sum(len(by_pos) for by_pos in senses.get(w, {}).values()))
 
     meanings, english = {}, set()

@@ -120,6 +120,15 @@ TEST_F(SuppliedDictionary, KnownWordsHaveFittingJapaneseMeanings) {
       {"HOPING", "【動】ｈｏｐｅのｉｎｇ形：", "希望している（きぼうしている）"},
       {"WENT", "【動】ｇｏの過去形：", "行った（いった）"},
       {"CAME", "【動】ｃｏｍｅの過去形：", "来た（きた）"},
+      {"TOOK", "【動】ｔａｋｅの過去形：", "取った（とった）"},
+      {"BEGAN", "【動】ｂｅｇｉｎの過去形：", "始まった（はじまった）"},
+      // Irregular participles: -n or -en on the base or its past, u beside a, -n beside -ew.
+      {"TAKEN", "【動】ｔａｋｅの過去分詞：", "取った（とった）"},
+      {"FROZEN", "【動】ｆｒｅｅｚｅの過去分詞：", "凍った（こおった）"},
+      {"DONE", "【動】ｄｏの過去分詞：", "した"},
+      {"BEGUN", "【動】ｂｅｇｉｎの過去分詞：", "始まった（はじまった）"},
+      {"FLOWN", "【動】ｆｌｙの過去分詞：", "飛んだ（とんだ）"},
+      {"BORN", "【形】", "生まれた（うまれた）"},  // its own adjective, not a form of bear
       {"BIG", "【形】", "大きい（おおきい）"},
       {"QUIET", "【形】", "静かな（しずかな）"},
       {"ASLEEP", "【形】", "寝ている（ねている）"},
@@ -146,6 +155,26 @@ TEST_F(SuppliedDictionary, KnownWordsHaveFittingJapaneseMeanings) {
     const std::string meaning = Meaning(c.word);
     EXPECT_EQ(meaning.rfind(c.starts, 0), 0u) << c.word << ": " << meaning;
     EXPECT_NE(meaning.find(c.holds), std::string::npos) << c.word << ": " << meaning;
+  }
+}
+
+TEST_F(SuppliedDictionary, MeaningsGiveThePlainWordInTheSenseShown) {
+  struct Case {
+    const char* word;
+    const char* lacks;  // an equivalent of another register, an odd spelling or another sense
+  };
+  const Case cases[] = {
+      {"GO", "いらっしゃる"},   {"GO", "まいる"},         {"COME", "いらっしゃる"},
+      {"WENT", "まいった"},     {"DID", "なさった"},      {"DONE", "いたした"},
+      {"SEE", "ご覧になる"},    {"SAW", "ご覧になった"},  {"GIVEN", "くださった"},
+      {"DOG", "わん公"},        {"BEEN", "おった"},       {"OPTED", "択った"},
+      {"FROZEN", "凝らした"},   {"RUN", "にじむ"},        {"DREW", "画した"},
+      {"BORN", "耐えた"},
+  };
+  for (const Case& c : cases) {
+    const std::string meaning = Meaning(c.word);
+    EXPECT_NE(meaning, "") << c.word;
+    EXPECT_EQ(meaning.find(c.lacks), std::string::npos) << c.word << ": " << meaning;
   }
 }
 

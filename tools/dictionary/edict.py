@@ -9,12 +9,16 @@ LINE_RE = re.compile(r"^(\S+)(?: \[([^\]]+)\])? /(.*)/$")
 POS_TAG_RE = re.compile(
     r"^(n|n-adv|n-t|n-suf|n-pref|n-pr|pn|adj-[a-z]+|adv|adv-to|aux|aux-v|aux-adj|conj|cop|"
     r"cop-da|ctr|exp|int|num|pref|prt|suf|unc|v[1-5][a-z0-9-]*|vk|vn|vr|vs|vs-[a-z]|vt|vi|vz)$")
+VERB_RE = re.compile(r"^(v[1-5z]|vk|vs-)")
 LEAD_GROUP_RE = re.compile(r"^\s*(\(([^()]*)\)|\{[^{}]*\})\s*")
 MAX_GLOSS = 80
 KEY_RE = re.compile(r"[a-z][a-z '-]{1,30}")  # a word or a short phrase: a synonym
 
-# A spelling that is irregular or outdated: such a line is never shown.
-FORM_TAGS = {"ik", "iK", "ok", "oK", "io", "eK", "ek"}
+# A reading that is irregular or outdated: such a line is never shown.
+READING_TAGS = {"ik", "ok", "oik", "io", "ek"}
+# A kanji spelling that is irregular or outdated: the line stands for its kana where the word
+# is usually written in kana (為る, shown as する), else it is never shown.
+KANJI_TAGS = {"iK", "oK", "eK"}
 # Usage that never gives a first equivalent to a plain word: vulgar, taboo, derogatory, slang,
 # archaic, obsolete, rare, children's words.
 BAD_TAGS = {"vulg", "X", "derog", "sl", "m-sl", "male-sl", "arch", "obs", "obsc", "rare", "chn",
@@ -98,8 +102,8 @@ def group_kind(inner):
 
 
 def parse_senses(body):
-    """The senses of one line's gloss part, and whether it is marked (P)."""
-    senses, common, form_ok = [], False, True
+    """The senses of one line's gloss part, whether it is marked (P), and its form tags."""
+    senses, common, form_tags = [], False, set()
     pos, current = (), None
     for segment in body.split("/"):
         if segment == "(P)":
@@ -124,8 +128,7 @@ def parse_senses(body):
                 else:
                     tags |= kind[1]
             segment = segment[m.end():]
-        if tags & FORM_TAGS:
-            form_ok = False
+        form_tags |= tags & (READING_TAGS | KANJI_TAGS)
         if new_pos is not None:
             pos = new_pos
         if current is None or number or new_pos is not None:
@@ -135,7 +138,11 @@ def parse_senses(body):
             current.tags.update(tags)
         if segment.strip():
             current.glosses.append(segment.strip())
-    return [s for s in senses if s.glosses], common, form_ok
+    return [s for s in senses if s.glosses], common, form_tags
+
+
+def is_verb(sense):
+    return any(VERB_RE.match(p) for p in sense.pos)
 
 
 class Edict:
@@ -148,9 +155,13 @@ class Edict:
             if not m or n == 0:
                 continue  # the first line is the file's own header
             head, reading, body = m.groups()
-            senses, common, form_ok = parse_senses(body)
-            if not senses or not form_ok:
+            senses, common, form_tags = parse_senses(body)
+            if not senses or form_tags & READING_TAGS:
                 continue
+            if form_tags:
+                if not reading or "uk" not in senses[0].tags:
+                    continue
+                head = reading
             entry = Entry(head, reading, senses, common, len(self.entries))
             self.entries.append(entry)
             self.by_form.setdefault(head, []).append(entry)
@@ -165,14 +176,18 @@ class Edict:
                             self.by_key.setdefault(key, []).append((entry, i, j, form))
         if not self.entries:
             fail("no EDICT entries found in " + path)
-        # A rare reading of a common spelling (下 read か, 一 read いっち) is no equivalent.
-        common_readings = {}
+        # A rare reading of a common spelling (下 read か, 一 read いっち) is no equivalent, nor
+        # is a verb spelled so in several readings, none of them common (択る える or よる): a
+        # reader cannot tell which is meant once it is inflected.
+        common_readings, readings = {}, {}
         for e in self.entries:
+            readings.setdefault(e.head, set()).add(e.reading)
             if e.common:
                 common_readings.setdefault(e.head, set()).add(e.reading)
         self.rare = {e.index for e in self.entries
-                     if not e.common and e.head in common_readings
-                     and e.reading not in common_readings[e.head]}
+                     if not e.common and e.reading not in common_readings.get(e.head, ())
+                     and (e.head in common_readings
+                          or len(readings[e.head]) > 1 and is_verb(e.senses[0]))}
 
     def usable(self, entry):
         return entry.index not in self.rare and not LATIN_RE.search(entry.head)

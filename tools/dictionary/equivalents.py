@@ -4,7 +4,7 @@ two agree, that agreement; WordNet's part of speech decides which candidates fit
 
 import re
 
-from .edict import BAD_TAGS
+from .edict import BAD_TAGS, strip_parentheses
 from .japanese import Equivalent, progressive
 
 VERB_TAG_RE = re.compile(r"^(v1|v5[a-z-]*|vk|vs-i|vs-s|vz)$")
@@ -17,6 +17,17 @@ MIN_SCORE = 2.0  # below this a candidate has too little evidence
 MAX_SURFACE = 8  # longer Japanese forms are phrases, not equivalents
 KATAKANA_PENALTY = 3.5  # a native word goes before a loanword where both exist
 NOUN_TAGS = {"n", "n-adv", "n-t", "num"}
+# Honorific, humble, polite and colloquial words (いらっしゃる, まいる, わん公): a gloss wants the
+# plain word, so these are shown only where no plain equivalent is found.
+REGISTER_TAGS = {"hon", "hum", "col"}
+# Honorific or humble in its first sense, a verb is so in all (お出でになる: to be, to come).
+POLITE_TAGS = {"hon", "hum"}
+# A sense about sex that EDICT leaves untagged (行く: to have an orgasm, to come) is no
+# equivalent of a plain word.
+SEXUAL_WORDS = {"orgasm", "cum"}
+# A verb's gloss narrowed by a closing parenthesis ("to run (of liquid)", "to draw (a line)")
+# names another sense unless the parenthesis shares a word with the WordNet sense: it may give
+# the first equivalent, where it is the best found, but never a later one.
 ADVERB_TAGS = {"adv", "adv-to", "n-adv"}
 
 
@@ -72,6 +83,19 @@ def fitting_form(entry, sense, pos, verb_as_adjective=False):
     return None
 
 
+def narrowed(gloss, sense_words):
+    """Whether a gloss ends in a parenthesis that shares no word with the sense."""
+    if not gloss.endswith(")"):
+        return False
+    narrowing = words_of(gloss) - words_of(strip_parentheses(gloss))
+    return bool(narrowing) and not narrowing & sense_words
+
+
+def plain(entry, sense):
+    """Whether an EDICT sense is in the plain register."""
+    return not sense.tags & REGISTER_TAGS and not entry.senses[0].tags & POLITE_TAGS
+
+
 def edict_score(entry, i, j, sense, sense_words):
     """How strongly an EDICT sense glossed with the English word gives its equivalent."""
     score = 0.0
@@ -86,8 +110,6 @@ def edict_score(entry, i, j, sense, sense_words):
     for g in sense.glosses:
         fit |= words_of(g)
     score += 1.5 * min(2, len(fit & sense_words))
-    if sense.tags & {"col", "hon", "hum"}:
-        score -= 1
     if "exp" in sense.pos:
         score -= 1
     return score
@@ -121,12 +143,12 @@ class Finder:
         fd_terms = self.freedict_terms(word, pos, sense_words)
         scored = {}
 
-        def offer(eq, score, order, common):
+        def offer(eq, score, order, common, plain, narrow=False):
             if eq is None or len(eq.surface) > MAX_SURFACE or not drawable(eq.text()):
                 return
             best = scored.get(eq.surface)
-            if best is None or (score, -order) > (best[0], -best[1]):
-                scored[eq.surface] = (score, order, eq, common)
+            if best is None or (plain, score, -order) > (best[4], best[0], -best[1]):
+                scored[eq.surface] = (score, order, eq, common, plain, narrow)
 
         self.offer_glossed(offer, [word], pos, sense_words, fd_terms, 0.0)
         self.offer_freedict(offer, scored, pos, fd_terms)
@@ -136,21 +158,26 @@ class Finder:
             self.offer_glossed(offer, [s for s in wn_sense.synonyms if s != word], pos,
                                sense_words, fd_terms, -1.0, need_fit=True)
 
+        candidates = list(scored.values())
+        if any(c[4] and c[0] >= MIN_SCORE for c in candidates):
+            candidates = [c for c in candidates if c[4]]
         # A loanword goes after a common native word where both exist (大きい before ビッグ),
         # but stays first where the native word is rare (バス before 乗合自動車).
         native = any(common and score >= MIN_SCORE and not KATAKANA_RE.match(eq.surface)
-                     for score, _, eq, common in scored.values())
+                     for score, _, eq, common, _, _ in candidates)
         ranked = [(score - KATAKANA_PENALTY if native and KATAKANA_RE.match(eq.surface)
-                   else score, order, eq) for score, order, eq, _ in scored.values()]
+                   else score, order, eq, narrow) for score, order, eq, _, _, narrow in candidates]
         ranked.sort(key=lambda t: (-t[0], t[1], t[2].surface))
-        out, readings = [], set()
-        for score, _, eq in ranked:
+        out, seen = [], set()
+        for score, _, eq, narrow in ranked:
+            if score < MIN_SCORE or out and narrow:
+                continue
             # One spelling of each word: 犬 and 狗 (both いぬ), シマウマ and しまうま are one
             # equivalent, shown once.
             key = hiragana(eq.reading)
-            if score >= MIN_SCORE and key not in readings:
+            if key not in seen:
                 out.append(eq)
-                readings.add(key)
+                seen.add(key)
         return out[:MAX_EQUIVALENTS]
 
     def offer_glossed(self, offer, keys, pos, sense_words, fd_terms, bonus, need_fit=False):
@@ -158,7 +185,8 @@ class Finder:
         for key in keys:
             for entry, i, j, form in self.edict.by_key.get(key, []):
                 sense = entry.senses[i]
-                if sense.tags & BAD_TAGS or not self.edict.usable(entry):
+                if sense.tags & BAD_TAGS or not self.edict.usable(entry) or any(
+                        words_of(g) & SEXUAL_WORDS for g in sense.glosses):
                     continue
                 if need_fit and self.sense_count(key) > 1 and not any(
                         words_of(g) & (sense_words - {key}) for g in sense.glosses):
@@ -175,7 +203,8 @@ class Finder:
                 in_fd = fd_terms.get(entry.head, fd_terms.get(entry.reading))
                 if in_fd is not None:
                     score += 3 + min(in_fd, 2)
-                offer(eq, score, entry.index, entry.common)
+                offer(eq, score, entry.index, entry.common, plain(entry, sense),
+                      pos == "v" and in_fd is None and narrowed(sense.glosses[j], sense_words))
 
     def offer_freedict(self, offer, scored, pos, fd_terms):
         """Offers FreeDict's translations that EDICT does not gloss with the word: EDICT gives
@@ -184,10 +213,10 @@ class Finder:
             for entry in self.edict.by_form.get(term, []):
                 if entry.head != term or not self.edict.usable(entry):
                     continue
-                forms = [fitting_form(entry, s, pos, verb_as_adjective=True)
+                forms = [(fitting_form(entry, s, pos, verb_as_adjective=True), s)
                          for s in entry.senses if not s.tags & BAD_TAGS]
-                forms = [f for f in forms if f is not None]
-                if forms and forms[0].surface not in scored:
-                    offer(forms[0], 1.0 + (1 if entry.common else 0) + 1.5 * min(fit, 2),
-                          entry.index, entry.common)
+                forms = [(f, s) for f, s in forms if f is not None]
+                if forms and forms[0][0].surface not in scored:
+                    offer(forms[0][0], 1.0 + (1 if entry.common else 0) + 1.5 * min(fit, 2),
+                          entry.index, entry.common, plain(entry, forms[0][1]))
                     break

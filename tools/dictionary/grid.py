@@ -10,6 +10,7 @@ ELLIPSIS = "…"
 
 POS_MARK = {"n": "【名】", "v": "【動】", "a": "【形】", "r": "【副】"}
 LABEL = {wordnet.PLURAL: "複数形", wordnet.THIRD: "三単現", wordnet.PAST: "過去形",
+         wordnet.PARTICIPLE: "過去分詞",
          wordnet.ING: "ｉｎｇ形", wordnet.COMPARATIVE: "比較級", wordnet.SUPERLATIVE: "最上級"}
 
 
@@ -33,7 +34,7 @@ def units(text):
 
 def inflected(eq, label):
     """The Japanese for an inflection of a base word's equivalent, or None."""
-    if label == wordnet.PAST:
+    if label in (wordnet.PAST, wordnet.PARTICIPLE):
         return japanese.past(eq)
     if label == wordnet.ING:
         return japanese.progressive(eq)

@@ -19,8 +19,8 @@ ADJ_MARKER_RE = re.compile(r"\((a|p|ip)\)$")
 VOWELS = "aeiou"
 
 # Inflection labels; the grid writer turns them into Japanese.
-PLURAL, THIRD, PAST, ING, COMPARATIVE, SUPERLATIVE = (
-    "plural", "third", "past", "ing", "comparative", "superlative")
+PLURAL, THIRD, PAST, PARTICIPLE, ING, COMPARATIVE, SUPERLATIVE = (
+    "plural", "third", "past", "participle", "ing", "comparative", "superlative")
 
 
 class Sense:
@@ -214,11 +214,29 @@ def regular_forms(base, pos):
     return out
 
 
-def irregular_label(form, pos):
+def is_participle(form, base, forms):
+    """Whether an irregular form of a verb is its past participle: the base or another of its
+    forms plus -n or -en (taken, seen, done, frozen from froze, born from bore, bitten from
+    bit); the one -n form beside a past of another shape (flown beside flew); or the base with
+    its i turned u beside a form with a (begun beside began)."""
+    others = sorted(f for f in set(forms) - {form} if not f.endswith(("ing", "ed")))
+    for stem in [base] + others:
+        for s in (stem, stem[:-1] if stem.endswith("e") else ""):
+            if s and form in (s + "n", s + "en", s + "ne", s + s[-1] + "en"):
+                return True
+    if form.endswith("n") and others and not any(f.endswith("n") for f in others):
+        return True
+    return any(base[k] == "i" and form == base[:k] + "u" + base[k + 1:]
+               and base[:k] + "a" + base[k + 1:] in forms for k in range(len(base)))
+
+
+def irregular_label(form, pos, base, forms):
     if pos == "n":
         return PLURAL
     if pos == "v":
-        return ING if form.endswith("ing") else PAST
+        if form.endswith("ing"):
+            return ING
+        return PARTICIPLE if is_participle(form, base, forms) else PAST
     return SUPERLATIVE if form.endswith("st") else COMPARATIVE
 
 
@@ -252,9 +270,14 @@ def choose_entries(senses, wordnet, real_words):
     # be -> was, not "bed"; see -> saw, not "seed"; good -> better. Its -s and -ing stay regular.
     irregular_bases = set()
     for pos in POS_ORDER:
-        for form, bases in sorted(read_exceptions(wordnet, pos).items()):
+        exceptions = read_exceptions(wordnet, pos)
+        forms_of = {}
+        for form, bases in exceptions.items():
             for base in bases:
-                offer_form(form, base, pos, irregular_label(form, pos))
+                forms_of.setdefault(base, set()).add(form)
+        for form, bases in sorted(exceptions.items()):
+            for base in bases:
+                offer_form(form, base, pos, irregular_label(form, pos, base, forms_of[base]))
                 if not form.endswith("ing"):
                     irregular_bases.add((base, pos))
     replaced = (PLURAL, PAST, COMPARATIVE, SUPERLATIVE)
