@@ -2,8 +2,6 @@
 // running out while a picture loads gives -1, never an abort.
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -15,6 +13,7 @@
 #include "kit/internal.h"
 #include "kit/kit.h"
 #include "tests/support/game_run.h"
+#include "tests/support/memory_limit.h"
 
 namespace {
 
@@ -115,13 +114,6 @@ TEST_F(PictureBounds, PicturesPast8192OnASideAreRefused) {
   }
 }
 
-long AddressSpaceInUse() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmSize:", 0) == 0) return std::stol(line.substr(7)) * 1024;
-  return 0;
-}
-
 TEST_F(PictureBounds, RunningOutOfMemoryWhileLoadingGivesMinusOne) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer reserves more address space than a limit would leave";
@@ -130,17 +122,9 @@ TEST_F(PictureBounds, RunningOutOfMemoryWhileLoadingGivesMinusOne) {
   WriteBlackPng("Assets/Image/Big.png", 8192, 8192);
   for (long headroom : {100L << 20, 400L << 20}) {
     SCOPED_TRACE(headroom >> 20);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      const auto limit = static_cast<rlim_t>(AddressSpaceInUse() + headroom);
-      rlimit space{limit, limit};
-      if (setrlimit(RLIMIT_AS, &space) != 0) _exit(3);
-      _exit(LoadGraph(u"Assets\\Image\\Big.png") == -1 ? 0 : 4);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const int code = testkit::ExitCodeWithHeadroom(
+        [] {}, headroom, [] { return LoadGraph(u"Assets\\Image\\Big.png") == -1 ? 0 : 4; });
+    EXPECT_EQ(code, 0) << "128 + 6 is an abort";
   }
 }
 
