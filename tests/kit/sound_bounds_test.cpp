@@ -104,7 +104,8 @@ TEST_F(SoundBounds, SoundsLongerThanTenMinutesAreRefused) {
       {"one-hertz.wav", Wav(1, 7200), false},       // 7 KB for 2 hours, 1.3 GB converted
       {"601-seconds.wav", Wav(100, 60100), false},  // 59 KB
       {"599-seconds.wav", Wav(100, 59900), true},   // 106 MB once converted
-      {"one-hertz.aiff", Aiff(1, 7200), false},      {"601-seconds.aiff", Aiff(100, 60100), false},
+      {"one-hertz.aiff", Aiff(1, 7200), false},     // the same, in AIFF
+      {"601-seconds.aiff", Aiff(100, 60100), false},
       {"two-seconds.aiff", Aiff(8000, 16000), true},
   };
   for (const Case& c : cases) {
