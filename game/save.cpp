@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -32,25 +34,8 @@ std::int32_t* SlotPointer(SaveRecord& save, int slot) {
   return nullptr;
 }
 
-// Where the bytes really go: the target of a symbolic link, so that replacing the file
-// by rename keeps the link.
-std::string ResolveTarget(const std::string& name) {
-  std::string path = name;
-  for (int depth = 0; depth < 16; ++depth) {
-    char buffer[PATH_MAX];
-    ssize_t length = readlink(path.c_str(), buffer, sizeof buffer - 1);
-    if (length < 0) break;
-    buffer[length] = 0;
-    std::string link(buffer);
-    if (link.empty() || link[0] == '/') {
-      path = link;
-    } else {
-      size_t slash = path.rfind('/');
-      path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
-    }
-  }
-  return path;
-}
+// The kernel's own limit on symbolic links followed in one lookup.
+constexpr int kMaxLinks = 40;
 
 std::string FolderOf(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -59,59 +44,122 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-bool WriteAll(int fd, const unsigned char* bytes, size_t count) {
+std::string BaseOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Where the bytes really go, so that replacing the file by rename keeps every link on the
+// way: the system's own resolution of the name or, when nothing is there yet, the name that
+// the last link points to, in its real folder. False when no file can be there (a loop of
+// links, a missing folder).
+bool ResolveTarget(const std::string& name, std::string& target) {
+  char resolved[PATH_MAX];
+  if (realpath(name.c_str(), resolved) != nullptr) {
+    target = resolved;
+    return true;
+  }
+  if (errno != ENOENT) return false;
+  std::string path = name;
+  for (int links = 0;; ++links) {
+    char buffer[PATH_MAX];
+    ssize_t length = readlink(path.c_str(), buffer, sizeof buffer - 1);
+    if (length < 0) break;
+    if (links == kMaxLinks) return false;
+    buffer[length] = 0;
+    const std::string link(buffer);
+    // A relative link is relative to the folder the link lies in.
+    const bool inFolder = link[0] != '/' && path.find('/') != std::string::npos;
+    path = inFolder ? FolderOf(path) + "/" + link : link;
+  }
+  if (errno != ENOENT) return false;
+  const std::string base = BaseOf(path);
+  if (base.empty() || base == "." || base == "..") return false;
+  if (realpath(FolderOf(path).c_str(), resolved) == nullptr) return false;
+  target = std::string(resolved) + (resolved[1] == 0 ? "" : "/") + base;
+  return true;
+}
+
+bool WriteAll(int fd, const unsigned char* bytes, size_t count, off_t offset) {
   while (count > 0) {
-    ssize_t written = write(fd, bytes, count);
-    if (written < 0) return false;
+    ssize_t written = pwrite(fd, bytes, count, offset);
+    if (written <= 0) return false;
     bytes += written;
+    offset += written;
     count -= static_cast<size_t>(written);
   }
   return true;
 }
 
-// For a writable file in a folder where no new file can be made: written where it lies.
-void WriteInPlace(const std::string& path, const unsigned char bytes[kSaveBytes]) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return;
-  std::fwrite(bytes, 1, kSaveBytes, file);
-  std::fclose(file);
+// Writes over the file's own bytes, never emptying it first: a kill midway leaves the old
+// record or the new one, and a write that fails leaves the old one.
+void WriteInPlace(int fd, const unsigned char bytes[kSaveBytes]) {
+  struct stat file;
+  if (fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) return;
+  if (WriteAll(fd, bytes, kSaveBytes, 0) && ftruncate(fd, kSaveBytes) == 0) fsync(fd);
+}
+
+enum class Replaced { kDone, kFailed, kNotPossible };
+
+// The one temporary name beside the target; it can never be the target's own name.
+std::string TemporaryFor(const std::string& target) {
+  return FolderOf(target) + "/." + BaseOf(target) + ".tmp";
 }
 
 // Writes the record beside the target and renames it over, so that a full disk or a crash
-// midway never leaves a truncated save file behind.
+// midway never leaves a truncated save file behind. The new file gets the old one's owner,
+// group and mode; when no such file can be made, nothing has been written yet.
+Replaced ReplaceByRename(const std::string& target, const unsigned char bytes[kSaveBytes],
+                         const struct stat* existing) {
+  const std::string temp = TemporaryFor(target);
+  // What a killed write left behind is ours to remove; anything but a plain file is not.
+  struct stat stale;
+  if (lstat(temp.c_str(), &stale) == 0 && S_ISREG(stale.st_mode)) unlink(temp.c_str());
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                existing != nullptr ? 0600 : 0666);
+  if (fd < 0) return Replaced::kNotPossible;
+  if (existing != nullptr) {
+    if (fchown(fd, existing->st_uid, existing->st_gid) != 0) {
+      close(fd);
+      unlink(temp.c_str());
+      return Replaced::kNotPossible;
+    }
+    // A mode that cannot be set is no reason to lose the save.
+    fchmod(fd, existing->st_mode & 07777);
+  }
+  bool ok = WriteAll(fd, bytes, kSaveBytes, 0) && fsync(fd) == 0;
+  ok = (close(fd) == 0) && ok;
+  if (ok && rename(temp.c_str(), target.c_str()) == 0) return Replaced::kDone;
+  unlink(temp.c_str());
+  return Replaced::kFailed;
+}
+
+// Writes the record where "savedata" leads, only ever into a regular file or a new one:
+// a device, FIFO, socket or folder there is left alone. The player's file keeps its inode
+// when it has other links or when its owner could not be kept by a new file.
 void WriteRecordFile(const SaveRecord& save) {
   unsigned char bytes[kSaveBytes];
   EncodeSaveRecord(save, bytes);
-  const std::string target = ResolveTarget(kSaveFileName);
+  std::string target;
+  if (!ResolveTarget(kSaveFileName, target)) return;
 
   struct stat existing;
-  const bool exists = stat(target.c_str(), &existing) == 0;
-  if (exists) {
-    // Only a file that could be opened for writing is replaced; a read-only one stays.
-    int probe = open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    if (probe < 0) return;
-    close(probe);
-  }
-
-  std::string temp = FolderOf(target) + "/.savedata.XXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    WriteInPlace(target, bytes);
+  if (lstat(target.c_str(), &existing) != 0) {
+    if (errno != ENOENT) return;
+    if (ReplaceByRename(target, bytes, nullptr) != Replaced::kNotPossible) return;
+    int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    WriteInPlace(fd, bytes);
+    close(fd);
     return;
   }
-  mode_t mode = 0666;
-  if (exists) {
-    mode = existing.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode &= ~mask;
-  }
-  // A mode that cannot be set is no reason to lose the save.
-  if (fchmod(fd, mode) != 0) mode = 0;
-  bool ok = WriteAll(fd, bytes, kSaveBytes) && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  if (!ok || rename(temp.c_str(), target.c_str()) != 0) unlink(temp.c_str());
+  if (!S_ISREG(existing.st_mode)) return;
+  // Only a file that can be opened for writing is written; a read-only one stays.
+  int fd = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  if (existing.st_nlink > 1 || ReplaceByRename(target, bytes, &existing) == Replaced::kNotPossible)
+    WriteInPlace(fd, bytes);
+  close(fd);
 }
 
 }  // namespace

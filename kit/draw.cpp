@@ -13,8 +13,6 @@ namespace kit {
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
-// Off-screen pictures larger than this are refused rather than risking a huge allocation.
-constexpr int kMaxPictureSide = 8192;
 
 struct DrawState {
   Picture front{

@@ -6,7 +6,9 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -63,6 +65,15 @@ std::map<FontKey, std::unique_ptr<Font>>& Fonts() {
   return fonts;
 }
 
+// Text in a face without a font is not drawn; the player should be told why, once a face.
+void ReportMissingFont(const std::string& face, const std::string& why) {
+  static std::set<std::string> reported;
+  if (!reported.insert(face).second) return;
+  std::fprintf(stderr, "no font for \"%s\": %s; its text is not drawn\n", face.c_str(),
+               why.c_str());
+  std::fflush(stderr);
+}
+
 }  // namespace
 
 FaceFile ResolveFace(const std::string& faceUtf8) {
@@ -94,7 +105,10 @@ FaceFile ResolveFace(const std::string& faceUtf8) {
 
 Font* OpenFont(const std::string& faceUtf8, int size) {
   const FaceFile face = ResolveFace(faceUtf8);
-  if (face.path.empty()) return nullptr;
+  if (face.path.empty()) {
+    ReportMissingFont(faceUtf8, "fontconfig finds no font file");
+    return nullptr;
+  }
   size = std::clamp(size, 1, 512);
   FontKey key{face.path, face.index, size};
   auto& fonts = Fonts();
@@ -102,6 +116,7 @@ Font* OpenFont(const std::string& faceUtf8, int size) {
   if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
   TTF_Font* opened = TTF_OpenFontIndex(face.path.c_str(), size, face.index);
   if (!opened) {
+    ReportMissingFont(faceUtf8, "cannot open " + face.path + ": " + TTF_GetError());
     fonts.emplace(key, nullptr);  // do not retry the same failure every frame
     return nullptr;
   }

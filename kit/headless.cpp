@@ -2,9 +2,11 @@
 // the event log, pass and flip counting, the virtual clock and the PNG shots.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +21,10 @@ namespace {
 
 // Without a "close" the headless window closes before this pass.
 constexpr int kLastPass = 1000000;
+// A key script is a few lines a pass at most; anything larger is not one.
+constexpr size_t kMaxScriptBytes = 64 << 20;
+// The virtual clock starts within 0 ... 2^62, so that adding flips and sleeps never overflows.
+constexpr std::int64_t kMaxClockStart = std::int64_t{1} << 62;
 
 struct Settings {
   bool ready = false;
@@ -50,6 +56,27 @@ Settings& S() {
 Run& R() {
   static Run run;
   return run;
+}
+
+// SIGTERM or SIGINT asks a headless run to end as a closed window would.
+volatile std::sig_atomic_t stopAsked = 0;
+
+extern "C" void AskToStop(int) {
+  stopAsked = 1;
+}
+
+// Only signals left at their default are taken: one ignored by whoever started the run
+// stays ignored. SDL installs its own handlers only where none is set, so it leaves these.
+void CatchStopSignals() {
+  struct sigaction ask {};
+  ask.sa_handler = AskToStop;
+  sigemptyset(&ask.sa_mask);
+  ask.sa_flags = SA_RESTART;
+  for (int sig : {SIGTERM, SIGINT}) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL)
+      sigaction(sig, &ask, nullptr);
+  }
 }
 
 [[noreturn]] void Stop(const std::string& message) {
@@ -98,11 +125,21 @@ void ReadFail(const std::string& text, Settings& s) {
 }
 
 void ReadScript(const char* path, Settings& s) {
+  // A folder would read as an empty script, a device without end.
+  struct stat file;
+  if (stat(path, &file) == 0 && !S_ISREG(file.st_mode))
+    Stop(std::string("KIT_SCRIPT: not a regular file: ") + path);
   std::ifstream in(path, std::ios::binary);
   if (!in) Stop(std::string("KIT_SCRIPT: cannot read ") + path);
-  std::stringstream text;
-  text << in.rdbuf();
-  s.script = ParseScript(text.str(), !s.framesDir.empty());
+  std::string text;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes)
+      Stop(std::string("KIT_SCRIPT: larger than ") + std::to_string(kMaxScriptBytes >> 20) +
+           " MB: " + path);
+  }
+  s.script = ParseScript(text, !s.framesDir.empty());
   if (!s.script.error.empty()) Stop(std::string("KIT_SCRIPT ") + path + ":" + s.script.error);
   for (const ScriptStep& step : s.script.steps) {
     if (step.kind == ScriptStep::kShot && access(s.framesDir.c_str(), W_OK) != 0)
@@ -192,10 +229,13 @@ void EnsureSettings() {
   if (const char* fail = std::getenv("KIT_FAIL"); fail != nullptr && *fail != '\0')
     ReadFail(fail, s);
   if (s.headless) {
+    CatchStopSignals();
     if (const char* frames = std::getenv("KIT_FRAMES")) s.framesDir = frames;
     if (const char* start = std::getenv("KIT_CLOCK_START");
-        start != nullptr && !ParseInt(start, s.clockStart))
-      Stop(std::string("KIT_CLOCK_START: \"") + start + "\" is not a whole number");
+        start != nullptr &&
+        (!ParseInt(start, s.clockStart) || s.clockStart < 0 || s.clockStart > kMaxClockStart))
+      Stop(std::string("KIT_CLOCK_START: \"") + start + "\" is not a whole number 0-" +
+           std::to_string(kMaxClockStart));
     if (const char* hz = std::getenv("KIT_REFRESH_HZ")) {
       std::int64_t value = 0;
       if (!ParseInt(hz, value) || value < 0 || value > 100000)
@@ -229,7 +269,7 @@ void Event(const std::string& text) {
 }
 
 bool HeadlessClosedAt(int pass) {
-  return pass >= S().closeAt;
+  return pass >= S().closeAt || stopAsked != 0;
 }
 
 std::bitset<256> HeadlessKeysAt(int pass) {

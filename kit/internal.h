@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+struct SDL_Surface;
 
 namespace kit {
 
@@ -44,6 +45,11 @@ int BlendAlpha();
 void BlendPixel(std::uint32_t& dst, std::uint32_t src, int srcAlpha);
 // Clears the front screen to black and frees nothing.
 void ClearFront();
+
+// ---- picture files (picture.cpp) -------------------------------------------------
+// A picture file as SDL_image decodes it, or nullptr when it cannot be read or is larger
+// than maxSide on either side. A PNG whose header claims more is refused before decoding.
+SDL_Surface* LoadPictureFile(const std::string& path, int maxSide);
 
 // ---- text (text.cpp) ------------------------------------------------------------
 // Draws the debug log over a copy of the front screen: the picture a flip presents.

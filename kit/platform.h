@@ -33,8 +33,8 @@ int ScriptKeyCode(const std::string& name);
 // before the kit does anything else.
 void EnsureSettings();
 
-// Whether the window has been closed before the given pass (the script's "close", or the
-// end of the headless run); headless only.
+// Whether the window has been closed before the given pass (the script's "close", the end
+// of the headless run, or SIGTERM or SIGINT since); headless only.
 bool HeadlessClosedAt(int pass);
 // The script's keys for a pass, as a set of kit key codes.
 std::bitset<256> HeadlessKeysAt(int pass);

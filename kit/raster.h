@@ -9,6 +9,9 @@
 
 namespace kit {
 
+// Pictures larger than this on either side are refused rather than risking a huge allocation.
+constexpr int kMaxPictureSide = 8192;
+
 // The blend rule, per channel, for an effective alpha e in 0..255:
 //   out = (src * e + dst * (255 - e) + 127) / 255      (integer division)
 // i.e. the exact mix rounded to the nearest integer (255 is odd, so there are no ties).

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ namespace kit {
 namespace {
 
 constexpr int kChannelsPerSound = 3;
+// Every sound is held whole at the output rate: 10 minutes of it are 106 MB.
+constexpr double kMaxSoundSeconds = 600;
+constexpr int kOutputRate = 44100;
+constexpr Uint32 kMaxSoundBytes = static_cast<Uint32>(kMaxSoundSeconds) * kOutputRate * 4;
 
 struct Sound {
   std::string path;
@@ -51,11 +56,57 @@ Sound* Find(int handle) {
   return handle >= 0 && handle < static_cast<int>(sounds.size()) ? &sounds[handle] : nullptr;
 }
 
+// How many seconds of sound a file holds, as far as that is known before it is decoded:
+// negative when it is not. A WAV is measured as the mixer reads it, at its own rate, so
+// that one of 1 Hz cannot swell to gigabytes when converted; every other kind by its
+// decoder's own measure.
+double SecondsIn(const std::string& file) {
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (rw == nullptr) return -1;
+  char magic[12] = {};
+  const bool wave = SDL_RWread(rw, magic, 1, sizeof magic) == sizeof magic &&
+                    std::memcmp(magic, "RIFF", 4) == 0 && std::memcmp(magic + 8, "WAVE", 4) == 0;
+  SDL_RWseek(rw, 0, RW_SEEK_SET);
+  if (!wave) {
+    Mix_Music* music = Mix_LoadMUS_RW(rw, 1);
+    if (music == nullptr) return -1;
+    const double seconds = Mix_MusicDuration(music);
+    Mix_FreeMusic(music);
+    return seconds;
+  }
+  SDL_AudioSpec spec;
+  Uint8* samples = nullptr;
+  Uint32 length = 0;
+  if (SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length) == nullptr) return -1;
+  SDL_FreeWAV(samples);
+  const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+  return frameBytes > 0 && spec.freq > 0 ? static_cast<double>(length / frameBytes) / spec.freq
+                                         : -1;
+}
+
+// The whole sound of a file, decoded and converted for the mixer; nullptr when it cannot be
+// read or is too long to be held.
+Mix_Chunk* LoadChunk(const std::string& file) {
+  if (SecondsIn(file) > kMaxSoundSeconds) return nullptr;
+  Mix_Chunk* chunk = nullptr;
+  // The file is closed here: the mixer leaks it when the format is not one it knows.
+  if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+    chunk = Mix_LoadWAV_RW(rw, 0);
+    SDL_RWclose(rw);
+  }
+  // What could not be measured beforehand is measured now.
+  if (chunk != nullptr && chunk->alen > kMaxSoundBytes) {
+    Mix_FreeChunk(chunk);
+    chunk = nullptr;
+  }
+  return chunk;
+}
+
 // Opens the mixer on the audio driver SDL picks, or on the one given.
 bool OpenMixer(const char* driver) {
   if (driver != nullptr) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix_OpenAudio(kOutputRate, AUDIO_S16SYS, 2, 1024) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -132,11 +183,7 @@ int LoadSoundMem(const char16_t* path, int, int) {
   sound.path = file;
   bool ok = false;
   if (m.open) {
-    // The file is closed here: the mixer leaks it when the format is not one it knows.
-    if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
-      sound.chunk = Mix_LoadWAV_RW(rw, 0);
-      SDL_RWclose(rw);
-    }
+    sound.chunk = kit::LoadChunk(file);
     ok = sound.chunk != nullptr;
   } else if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
     SDL_RWclose(rw);  // without a mixer a readable file counts as a silent sound

@@ -1,7 +1,6 @@
 // The window: the kit's set-up calls, initialisation and shutdown, the message pump and
 // the flip, over SDL2 (a real window) or the headless backend (no window at all).
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cstdio>
 #include <string>
@@ -34,13 +33,16 @@ Window& W() {
   return window;
 }
 
-// The icon of our own, in the largest size there is; without one the window keeps the
-// desktop's default icon.
+// Window systems refuse larger icons; X ends the program for one (BadLength).
+constexpr int kMaxIconSide = 256;
+
+// The icon of our own, in the largest size there is that the window system takes; without
+// one the window keeps the desktop's default icon.
 void SetIcon(SDL_Window* window, int id) {
   for (int size : {128, 64, 32, 16}) {
     const std::string path =
         "Assets/Icon/" + std::to_string(id) + "-" + std::to_string(size) + ".png";
-    if (SDL_Surface* icon = IMG_Load(path.c_str())) {
+    if (SDL_Surface* icon = LoadPictureFile(path, kMaxIconSide)) {
       SDL_SetWindowIcon(window, icon);
       SDL_FreeSurface(icon);
       return;

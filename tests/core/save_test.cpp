@@ -1,66 +1,14 @@
 // The save file: its byte layout, the first start, short and long files, and writes that
 // never lose the old record.
-#include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <filesystem>
-#include <functional>
-
-#include "game/save.h"
-#include "tests/support/game_run.h"
+#include "tests/core/save_fixture.h"
 
 namespace {
-namespace fs = std::filesystem;
+using savetest::InChild;
+using savetest::Pattern;
+using savetest::SaveFileTest;
 using testkit::ReadBytes;
 using testkit::WriteBytes;
-
-// Runs each test inside its own temporary working directory.
-class SaveFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    fs::current_path(dir_.path());
-  }
-  void TearDown() override { fs::current_path(old_); }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_.path())) names.push_back(e.path().filename());
-    return names;
-  }
-  testkit::TempDir dir_;
-  fs::path old_;
-};
-
-std::vector<unsigned char> Pattern(size_t count) {
-  std::vector<unsigned char> bytes(count);
-  for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<unsigned char>(0xA0 + i);
-  return bytes;
-}
-
-// Runs fn in a child process, optionally as an unprivileged user (root ignores file modes)
-// and with a file size limit; returns the child's exit code.
-int InChild(const std::function<void()>& fn, bool unprivileged, rlim_t fileSizeLimit = 0) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (fileSizeLimit > 0) {
-      signal(SIGXFSZ, SIG_IGN);
-      rlimit limit{fileSizeLimit, fileSizeLimit};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    if (unprivileged && geteuid() == 0) {
-      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-    }
-    fn();
-    _exit(0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
-}
+namespace fs = std::filesystem;
 
 TEST_F(SaveFileTest, FirstStartWritesExactlyTheDefaultBytes) {
   SaveRecord save;

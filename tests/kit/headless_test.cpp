@@ -3,7 +3,9 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -139,6 +141,65 @@ TEST(HeadlessScript, ShotIntoAMissingFolderStopsBeforeTheGameStarts) {
   EXPECT_FALSE(testkit::FileExists(dir / "savedata"));
 }
 
+// Settings that cannot be meant: a script that is no file or too large to be one, a clock
+// start before 0 or so late that adding the run's time could overflow.
+TEST(HeadlessSettings, BadOnesStopTheGameWithExitCodeTwoAndTheirName) {
+  testkit::TempDir dir;
+  fs::create_directory(dir / "a-folder");
+  {
+    // Sparse: 64 MB and one byte, nearly nothing on the disk.
+    std::ofstream big(dir / "big-script");
+    big.seekp((64 << 20) - 1);
+    big << "\n1";
+  }
+  const std::map<std::string, std::string> cases[] = {
+      {{"KIT_SCRIPT", dir / "a-folder"}},
+      {{"KIT_SCRIPT", "/dev/zero"}},
+      {{"KIT_SCRIPT", dir / "big-script"}},
+      {{"KIT_CLOCK_START", "-1"}},
+      {{"KIT_CLOCK_START", "-100"}},
+      {{"KIT_CLOCK_START", "4611686018427387905"}},
+      {{"KIT_CLOCK_START", "9223372036854775807"}},
+      {{"KIT_CLOCK_START", "12ms"}},
+  };
+  for (const auto& env : cases) {
+    const auto& [name, value] = *env.begin();
+    SCOPED_TRACE(name + "=" + value);
+    testkit::TempDir work;
+    testkit::RunOptions options;
+    options.env = env;
+    testkit::GameRun run = testkit::RunGame(work.path(), options);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.stderrText.rfind(name + ": ", 0), 0u) << run.stderrText;
+    EXPECT_EQ(run.stderrText.find('\n'), run.stderrText.size() - 1) << run.stderrText;
+    EXPECT_FALSE(testkit::FileExists(work / ".kit/events.txt"));
+    EXPECT_FALSE(testkit::FileExists(work / "savedata"));
+  }
+}
+
+// A test runner stops a run with SIGTERM, a person with Ctrl-C: the game ends as it does
+// when its window is closed, with exit code 0, long before the last pass.
+TEST(HeadlessSettings, SigtermAndSigintEndTheGameAsAClosedWindow) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    testkit::TempDir work;
+    testkit::StartedGame game = testkit::StartGame(work.path(), {});
+    // The frame loop runs once its first paced block has been slept.
+    for (int tries = 0; tries < 6000; ++tries) {
+      const auto events = testkit::EventsSoFar(game);
+      if (!events.empty() && testkit::PassOf(events.back()) >= 31) break;
+      usleep(10000);
+    }
+    ASSERT_EQ(kill(game.pid, sig), 0);
+    testkit::GameRun run = testkit::FinishGame(game);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.stderrText, "");
+    ASSERT_FALSE(run.events.empty());
+    EXPECT_GE(testkit::PassOf(run.events.back()), 31);
+    EXPECT_LT(testkit::PassOf(run.events.back()), 900000) << "the run went on to its end";
+  }
+}
+
 TEST(HeadlessScript, FailedInitIsExitCode255WithOneLineOnStderr) {
   testkit::TempDir dir;
   testkit::RunOptions options;
@@ -266,6 +327,20 @@ TEST(HeadlessPasses, WithoutACloseTheWindowClosesBeforePassOneMillion) {
   });
 }
 
+TEST(HeadlessPasses, SigtermOrSigintClosesTheWindowAtTheNextPass) {
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    RunInChild("", {}, [sig](Child& c, const std::string&) {
+      c.Eq(DxLib_Init(), 0, "init");
+      for (int pass = 1; pass <= 3; ++pass)
+        c.Eq(ProcessMessage(), 0, "ProcessMessage of pass " + std::to_string(pass));
+      raise(sig);
+      c.True(ProcessMessage() != 0, "pass 4 must report the close");
+      c.True(ProcessMessage() != 0, "and stay closed");
+    });
+  }
+}
+
 // The virtual clock after flips and sleeps: KIT_CLOCK_START + floor(f * 1000 / R) + s,
 // cut to 31 bits.
 TEST(HeadlessClock, FollowsFlipsAndSleeps) {
@@ -285,7 +360,8 @@ TEST(HeadlessClock, FollowsFlipsAndSleeps) {
       {"144", "", 1000, {1}, 6945},
       {"", "2147483640", 1, {}, 8},
       {"0", "2147483647", 0, {1}, 0},
-      {"", "-100", 5, {}, 2147483631},
+      {"", "0", 5, {}, 83},
+      {"", "4611686018427387904", 1, {}, 16},  // 2^62, the latest start there is
   };
   for (const Case& k : cases) {
     std::map<std::string, std::string> env;

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "kit/fonts.h"
 #include "kit/internal.h"
 #include "kit/kit.h"
+#include "tests/support/game_run.h"
 
 namespace {
 
@@ -69,6 +71,24 @@ TEST(FontMatch, TheGothicFaceResolvesToIpaGothicWithFullWidthLetters) {
     EXPECT_GT(font->GlyphOf(c).width, 0);
   }
   EXPECT_TRUE(font->HasGlyph(U'ゴ'));
+}
+
+// Without any font (a fontconfig that knows none) the game runs on, its text unseen, and
+// says once on stderr which face it has no font for.
+TEST(FontMatch, WithoutAFontTheGameSaysSoOnceAndRunsOn) {
+  testkit::TempDir dir;
+  std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+  testkit::RunOptions options;
+  options.script = "170 SPACE\n200 DOWN\n";  // the title, then the menu and its records
+  options.closeAtPass = 300;
+  options.realDictionary = true;
+  options.env["FONTCONFIG_FILE"] = dir / "fonts.conf";
+  const testkit::GameRun run = testkit::RunGame(dir.path(), options);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.stderrText.rfind("no font for \"ＭＳ ゴシック\": ", 0), 0u) << run.stderrText;
+  EXPECT_EQ(run.stderrText.find('\n'), run.stderrText.size() - 1) << run.stderrText;
+  ASSERT_FALSE(run.events.empty());
+  EXPECT_GE(testkit::PassOf(run.events.back()), 271) << "the run went on to its close";
 }
 
 TEST_F(Text, BoardLetterDrawsInsideItsCell) {

@@ -53,8 +53,9 @@ static std::string ReadText(const std::string& path) {
   return text.str();
 }
 
-GameRun RunGame(const std::string& workDir, const RunOptions& options) {
-  GameRun run;
+StartedGame StartGame(const std::string& workDir, const RunOptions& options) {
+  StartedGame game;
+  GameRun& run = game.run;
   run.workDir = workDir;
   if (options.linkAssets && !fs::exists(fs::path(workDir) / "Assets"))
     fs::create_directory_symlink(fs::path(NURUMO_DATA_DIR) / "Assets", fs::path(workDir) / "Assets");
@@ -109,12 +110,28 @@ GameRun RunGame(const std::string& workDir, const RunOptions& options) {
   int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) throw std::runtime_error("cannot start " + binary);
+  game.pid = pid;
+  game.eventsPath = eventsPath;
+  game.stderrPath = stderrPath;
+  return game;
+}
+
+GameRun FinishGame(const StartedGame& game) {
+  GameRun run = game.run;
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(game.pid, &status, 0);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  run.events = ReadLines(eventsPath);
-  run.stderrText = ReadText(stderrPath);
+  run.events = ReadLines(game.eventsPath);
+  run.stderrText = ReadText(game.stderrPath);
   return run;
+}
+
+std::vector<std::string> EventsSoFar(const StartedGame& game) {
+  return ReadLines(game.eventsPath);
+}
+
+GameRun RunGame(const std::string& workDir, const RunOptions& options) {
+  return FinishGame(StartGame(workDir, options));
 }
 
 int PassOf(const std::string& eventLine) { return std::atoi(eventLine.c_str()); }

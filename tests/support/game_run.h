@@ -45,6 +45,19 @@ struct GameRun {
 // prepared per the options). Blocks until the game exits.
 GameRun RunGame(const std::string& workDir, const RunOptions& options);
 
+// The same run, started without waiting for it: the game's process id and where it writes.
+struct StartedGame {
+  int pid = 0;
+  GameRun run;
+  std::string eventsPath;
+  std::string stderrPath;
+};
+StartedGame StartGame(const std::string& workDir, const RunOptions& options);
+// Waits until a started game exits and reads back what it did.
+GameRun FinishGame(const StartedGame& game);
+// The event lines a running game has written so far.
+std::vector<std::string> EventsSoFar(const StartedGame& game);
+
 // Pass number of an event line ("123 sound-play 4 once" -> 123).
 int PassOf(const std::string& eventLine);
 // The text of an event line after its pass number.

@@ -1,5 +1,6 @@
 # Shared by the window tests, sourced after `probe=$1`: a work folder removed on exit, the
-# probe ($pid) and a window manager ($wm) ended on exit, fail, and a clean stop of the probe.
+# probe ($pid) and a window manager ($wm) ended on exit, fail, waiting for the probe's
+# window, and a clean stop of the probe.
 # Usage: source probe_common.sh NAME
 work=$(mktemp -d "/tmp/kit-$1-XXXXXX")
 pid=""
@@ -18,6 +19,19 @@ fail() {
   echo "FAIL: $*" >&2
   [ -f "$work/probe.err" ] && sed 's/^/probe: /' "$work/probe.err" >&2
   exit 1
+}
+
+# Sets window to the probe's window once it is visible.
+wait_for_window() {
+  window=""
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || fail "the probe ended before its window appeared"
+    window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
+    if [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q 'IsViewable'; then break; fi
+    window=""
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no visible window of the probe"
 }
 
 # The probe must end by itself when told to, with exit code 0.

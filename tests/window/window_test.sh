@@ -24,15 +24,7 @@ mkdir -p "$work/run/Assets/Icon"
 /usr/bin/convert -size 128x128 xc:'#2080f0' "PNG32:$work/run/Assets/Icon/813-128.png"
 (cd "$work/run" && SDL_AUDIODRIVER=dummy exec "$probe") >"$work/probe.out" 2>"$work/probe.err" &
 pid=$!
-window=""
-for _ in $(seq 100); do
-  alive || fail "the probe ended before its window appeared"
-  window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
-  if [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q 'IsViewable'; then break; fi
-  window=""
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no visible window of the probe"
+wait_for_window
 geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [ "$geometry" = "720x480" ] || fail "window is $geometry, not 720x480"
 icon=$(xprop -id "$window" -notype -f _NET_WM_ICON 32c ' = $0 x $1' _NET_WM_ICON 2>&1 || true)
