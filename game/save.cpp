@@ -205,6 +205,13 @@ void DecodeSaveRecord(const unsigned char* bytes, int count, SaveRecord& save) {
 
 void LoadSaveFile(SaveRecord& save) {
   save = DefaultSaveRecord();
+  // Opening a FIFO to read waits for a writer and would hold up the start for good, so one
+  // counts as a file that cannot be read; the writer then leaves it alone.
+  struct stat target;
+  if (stat(kSaveFileName, &target) == 0 && S_ISFIFO(target.st_mode)) {
+    WriteRecordFile(save);
+    return;
+  }
   std::FILE* probe = std::fopen(kSaveFileName, "r");
   if (probe != nullptr) {
     std::fclose(probe);

@@ -103,6 +103,27 @@ TEST_F(SaveFileTest, AFifoSocketOrFolderIsLeftAloneByNameOrThroughALink) {
   }
 }
 
+TEST_F(SaveFileTest, AFifoNamedSavedataDoesNotHoldUpTheStart) {
+  for (bool viaLink : {false, true}) {
+    SCOPED_TRACE(viaLink ? "through a link" : "as savedata");
+    const std::string node = viaLink ? "node" : "savedata";
+    ASSERT_EQ(mkfifo(node.c_str(), 0666), 0);
+    if (viaLink) fs::create_symlink("node", "savedata");
+    // A load that waited for a writer would be ended by the child's alarm (exit 99).
+    const int loaded = InChild(
+        [] {
+          SaveRecord save;
+          LoadSaveFile(save);
+          _exit(BytesOf(save) == BytesOf(DefaultSaveRecord()) ? 0 : 1);
+        },
+        false);
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(TypeOf(node), static_cast<mode_t>(S_IFIFO));
+    fs::remove("savedata");
+    fs::remove(node);
+  }
+}
+
 // A chain of links: savedata -> l1 -> ... -> l(n-1) -> (the record, or a name in "real").
 TEST_F(SaveFileTest, ChainsOfLinksAreFollowedAsTheSystemFollowsThem) {
   struct Case {
