@@ -109,6 +109,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   SetFullScreenResolutionMode(1);
   SetUseDirect3DVersion(1);
   SetWindowIconID(813);
+  SetWindowIconFolder(u"Assets\\Icon");
+  // The board's letters are full-width capitals: the text face must hold every one.
+  SetFontCoverage(u"ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ");
   SetMainWindowText(u"ヌルモ -ポルケリ-");
   SetWindowSize(SCREEN_WIDTH, SCREEN_HEIGHT);
   SetGraphMode(SCREEN_WIDTH, SCREEN_HEIGHT, 32, 60);

@@ -15,27 +15,29 @@
 namespace kit {
 namespace {
 
-// The letters the game draws: the full-width capitals must exist in the face it gets.
-constexpr char32_t kFullWidthA = 0xFF21;
-constexpr char32_t kFullWidthZ = 0xFF3A;
+// The characters every face must hold, as the game gave them; empty: any face will do.
+std::vector<char32_t>& Required() {
+  static std::vector<char32_t> required;
+  return required;
+}
 
-bool CoversFullWidthLetters(FcPattern* font) {
+bool CoversRequired(FcPattern* font) {
   FcCharSet* chars = nullptr;
   if (FcPatternGetCharSet(font, FC_CHARSET, 0, &chars) != FcResultMatch) return false;
-  for (char32_t c = kFullWidthA; c <= kFullWidthZ; ++c)
+  for (char32_t c : Required())
     if (!FcCharSetHasChar(chars, c)) return false;
   return true;
 }
 
-// One fontconfig match for the face, with lang=ja and optionally the letters required.
-FcPattern* Match(const std::string& face, bool requireLetters) {
+// One fontconfig match for the face, with lang=ja and optionally the characters required.
+FcPattern* Match(const std::string& face, bool requireCharacters) {
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return nullptr;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
   FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-  if (requireLetters) {
+  if (requireCharacters) {
     FcCharSet* chars = FcCharSetCreate();
-    for (char32_t c = kFullWidthA; c <= kFullWidthZ; ++c) FcCharSetAddChar(chars, c);
+    for (char32_t c : Required()) FcCharSetAddChar(chars, c);
     FcPatternAddCharSet(pattern, FC_CHARSET, chars);
     FcCharSetDestroy(chars);
   }
@@ -76,13 +78,18 @@ void ReportMissingFont(const std::string& face, const std::string& why) {
 
 }  // namespace
 
+void RequireCharacters(const std::vector<char32_t>& characters) {
+  Required() = characters;
+  Faces().clear();  // a face matched before may not hold them
+}
+
 FaceFile ResolveFace(const std::string& faceUtf8) {
   auto& faces = Faces();
   if (auto found = faces.find(faceUtf8); found != faces.end()) return found->second;
   FaceFile face;
   if (FcInit()) {
     FcPattern* font = Match(faceUtf8, false);
-    if (font && !CoversFullWidthLetters(font)) {
+    if (font && !Required().empty() && !CoversRequired(font)) {
       FcPatternDestroy(font);
       font = Match(faceUtf8, true);
     }

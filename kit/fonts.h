@@ -40,9 +40,14 @@ class Font {
   std::unordered_map<char32_t, Glyph> glyphs_;
 };
 
+// The characters every face must hold from now on (SetFontCoverage); faces matched before
+// are matched again.
+void RequireCharacters(const std::vector<char32_t>& characters);
+
 // The font file that fontconfig chooses for a face name, asking for Japanese coverage (so
-// "ＭＳ ゴシック" finds a Japanese Gothic face such as IPAGothic rather than a Latin one).
-// Empty when fontconfig offers nothing.
+// "ＭＳ ゴシック" finds a Japanese Gothic face such as IPAGothic rather than a Latin one),
+// and for the required characters where the first match lacks one. Empty when fontconfig
+// offers nothing.
 struct FaceFile {
   std::string path;
   int index = 0;

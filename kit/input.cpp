@@ -1,5 +1,6 @@
 // The keyboard: the kit's key codes are DirectInput scan codes, mapped from physical keys
-// (SDL scancodes), so the keyboard layout does not change which key is which.
+// (SDL scancodes), so the keyboard layout does not change which key is which. The keys
+// down in a pass are what the backend reports for it.
 #include <SDL2/SDL.h>
 
 #include <array>
@@ -7,7 +8,6 @@
 
 #include "kit/internal.h"
 #include "kit/kit.h"
-#include "kit/platform.h"
 
 namespace kit {
 namespace {
@@ -105,14 +105,10 @@ constexpr std::array<SDL_Scancode, 256> MakeTable() {
 
 constexpr std::array<SDL_Scancode, 256> kTable = MakeTable();
 
-struct Keys {
-  std::bitset<256> down;                   // kit key codes down in this pass
-  std::bitset<SDL_NUM_SCANCODES> pressed;  // went down during this pass's message poll
-};
-
-Keys& K() {
-  static Keys keys;
-  return keys;
+// The kit key codes down in this pass.
+std::bitset<256>& Down() {
+  static std::bitset<256> down;
+  return down;
 }
 
 }  // namespace
@@ -121,33 +117,13 @@ int ScancodeForKey(int keyCode) {
   return keyCode >= 0 && keyCode < 256 ? static_cast<int>(kTable[keyCode]) : 0;
 }
 
-void NoteKeyDown(int scancode) {
-  if (scancode > 0 && scancode < SDL_NUM_SCANCODES) K().pressed.set(scancode);
-}
-
-// Takes the key state once a pass. A key that went down and up again between two passes
-// still counts as down in the pass after, so that a quick tap is never lost.
 void UpdateKeys() {
-  Keys& k = K();
-  if (Headless()) {
-    k.down = HeadlessKeysAt(CurrentPass());
-    return;
-  }
-  int count = 0;
-  const Uint8* state = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetKeyboardState(&count) : nullptr;
-  k.down.reset();
-  for (int code = 0; code < 256; ++code) {
-    const int scancode = kTable[code];
-    if (scancode == 0) continue;
-    if ((state != nullptr && scancode < count && state[scancode]) || k.pressed.test(scancode))
-      k.down.set(code);
-  }
-  k.pressed.reset();
+  Down() = TheBackend().KeysDown(CurrentPass());
 }
 
 }  // namespace kit
 
 int CheckHitKey(int keyCode) {
   if (keyCode < 0 || keyCode > 255) return 0;
-  return kit::K().down.test(keyCode) ? 1 : 0;
+  return kit::Down().test(keyCode) ? 1 : 0;
 }

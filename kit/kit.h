@@ -1,5 +1,8 @@
-// The kit: the game's platform layer (window, drawing, pictures, text, sound,
-// keyboard, clock). The game talks to the machine only through these calls.
+// The kit: the game's platform layer over SDL2 for the window, drawing, pictures, text,
+// sound, keyboard and clock. The game shows, plays and reads keys only through these calls.
+// Its files are its own: the dictionary is read through SQLite, and the save file is
+// written with POSIX calls directly, by design (for the safe write: a temporary file,
+// fsync and rename), not through the kit.
 // Results follow the game kit's conventions: 0 or a handle on success, -1 on failure.
 #pragma once
 
@@ -22,6 +25,10 @@ int ChangeWindowMode(int windowed);
 int SetFullScreenResolutionMode(int mode);
 int SetUseDirect3DVersion(int version);
 int SetWindowIconID(int id);
+// The kit's own: the folder of the icon files, named ID-SIZE.png (SIZE 128, 64, 32 or
+// 16 px; the largest there is goes to the window). Without it the window keeps the
+// desktop's default icon.
+int SetWindowIconFolder(const char16_t* folder);
 int SetMainWindowText(const char16_t* title);
 int SetWindowSize(int width, int height);
 int SetGraphMode(int width, int height, int bitDepth, int refreshRate);
@@ -56,6 +63,10 @@ int LoadGraph(const char16_t* path, int notUse3D = FALSE);
 constexpr int DX_FONTTYPE_ANTIALIASING_8X8 = 34;
 
 int ChangeFont(const char16_t* face, int charSet = -1);
+// The kit's own: the characters the game's text needs. A face that lacks one of them is
+// exchanged for the nearest one that has them all; with none given, a face is taken as
+// it is matched.
+int SetFontCoverage(const char16_t* characters);
 int SetFontSize(int size);
 int ChangeFontType(int type);
 int DrawString(int x, int y, const char16_t* text, unsigned int color, unsigned int edgeColor = 0);

@@ -14,7 +14,6 @@
 
 #include "kit/internal.h"
 #include "kit/kit.h"
-#include "kit/platform.h"
 
 namespace kit {
 namespace {
@@ -126,9 +125,10 @@ SDL_AudioDeviceID FindMixerDevice() {
 void InitSound() {
   Mixer& m = M();
   if (m.open) return;
-  // The headless backend plays into SDL's dummy device: sounds are decoded and mixed,
-  // nothing is heard. A machine without sound runs the same way, silent.
-  m.open = (!Headless() && OpenMixer(nullptr)) || OpenMixer("dummy");
+  // A machine without sound plays into SDL's dummy device, as the headless backend does:
+  // sounds are decoded and mixed, nothing is heard.
+  const char* driver = TheBackend().AudioDriver();
+  m.open = OpenMixer(driver) || (driver == nullptr && OpenMixer("dummy"));
   if (!m.open) return;
   m.device = FindMixerDevice();
   Mix_AllocateChannels(0);

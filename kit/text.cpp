@@ -163,6 +163,16 @@ void ShutdownText() {
 
 }  // namespace kit
 
+int SetFontCoverage(const char16_t* characters) {
+  std::vector<char32_t> required;
+  if (characters != nullptr)
+    kit::ForEachCodePoint(characters, kit::Length(characters, -1),
+                          [&](char32_t c) { required.push_back(c); });
+  kit::RequireCharacters(required);
+  kit::State().resolved = false;
+  return 0;
+}
+
 int ChangeFont(const char16_t* face, int /*charSet: the face's own character set is used*/) {
   if (!face) return -1;
   auto& state = kit::State();

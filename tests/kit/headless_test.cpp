@@ -18,7 +18,6 @@
 
 #include "kit/internal.h"
 #include "kit/kit.h"
-#include "kit/platform.h"
 #include "tests/support/game_run.h"
 
 namespace {

@@ -61,6 +61,7 @@ class Text : public ::testing::Test {
 };
 
 TEST(FontMatch, TheGothicFaceResolvesToIpaGothicWithFullWidthLetters) {
+  SetFontCoverage(u"ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ");
   const kit::FaceFile face = kit::ResolveFace("ＭＳ ゴシック");
   EXPECT_EQ(face.family, "IPAGothic");
   EXPECT_TRUE(std::filesystem::exists(face.path)) << face.path;
@@ -71,6 +72,25 @@ TEST(FontMatch, TheGothicFaceResolvesToIpaGothicWithFullWidthLetters) {
     EXPECT_GT(font->GlyphOf(c).width, 0);
   }
   EXPECT_TRUE(font->HasGlyph(U'ゴ'));
+}
+
+// The characters the game needs decide the face: a Latin face that lacks the full-width
+// capitals gives way to one that holds them, and only while they are asked for.
+TEST(FontMatch, ALatinFaceGivesWayOnlyWhileTheCoverageAsksForWhatItLacks) {
+  struct Case {
+    const char16_t* coverage;
+    const char* family;
+  };
+  const Case cases[] = {{u"", "DejaVu Sans"},
+                        {u"ＡＺ", "IPAGothic"},
+                        {u"AZ", "DejaVu Sans"},
+                        {nullptr, "DejaVu Sans"}};
+  for (const Case& c : cases) {
+    SetFontCoverage(c.coverage);
+    EXPECT_EQ(kit::ResolveFace("DejaVu Sans").family, c.family)
+        << (c.coverage ? kit::Utf8(c.coverage) : "(none)");
+  }
+  SetFontCoverage(nullptr);
 }
 
 // Without any font (a fontconfig that knows none) the game runs on, its text unseen, and

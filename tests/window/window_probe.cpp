@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
   ChangeWindowMode(TRUE);
   SetFullScreenResolutionMode(1);
   SetWindowIconID(813);
+  SetWindowIconFolder(u"Assets\\Icon");
   SetMainWindowText(u"kit window probe");
   SetWindowSize(720, 480);
   SetGraphMode(720, 480, 32, 60);

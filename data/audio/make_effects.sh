@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Renders the seven sound effects (Assets/Voice/10_0.wav to 10_6.wav) from sox recipes.
-# Usage: make-effects.sh OUTDIR
+# Usage: make_effects.sh OUTDIR
 # Every effect is built from short tones mixed in float, then high-passed (no DC), faded to
 # silence at both ends and normalised to -3 dBFS, written as 44.1 kHz 16-bit mono WAV.
 set -euo pipefail
-out=${1:?usage: make-effects.sh OUTDIR}
+out=${1:?usage: make_effects.sh OUTDIR}
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Renders one looping music track from our ABC source into an MP3.
 
-Usage: render-music.py TUNE.abc OUT.mp3 SOUNDFONT
+Usage: render_music.py TUNE.abc OUT.mp3 SOUNDFONT
 
 The tune's body (everything after the "% loop: N bars" line) is the loop. It is played three
 times in a row and only the middle pass is kept, so the notes that ring over the end of the
@@ -36,7 +36,7 @@ TAG_FIELD_MAX = 4095
 
 
 def fail(message):
-    sys.exit(f"render-music: {message}")
+    sys.exit(f"render_music: {message}")
 
 
 def field(header, name):
@@ -118,7 +118,7 @@ def run(args):
 
 def main():
     if len(sys.argv) != 4:
-        fail("usage: render-music.py TUNE.abc OUT.mp3 SOUNDFONT")
+        fail("usage: render_music.py TUNE.abc OUT.mp3 SOUNDFONT")
     source, target, soundfont = sys.argv[1:]
     if not os.path.isfile(soundfont):
         fail(f"sound font {soundfont} is missing (Debian package timgm6mb-soundfont)")
