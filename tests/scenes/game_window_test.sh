@@ -1,84 +1,86 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # A whole untimed game in a real X window: real key presses from the logo through the
 # title, the menu and the size selection into play, letters typed, the finish confirmed,
-# and the results. Screenshots of play and of the results view are compared with the
-# headless frames of the same moments.
+# and the results. Each key is pressed once the window shows the frame that the headless
+# game shows at that moment, and held until the window changes; every frame awaited,
+# play with its letters and the results view among them, is compared with the headless one.
 # Usage (under tests/support/in_xvfb.sh): game_window_test.sh NURUMO_BINARY DATA_DIR
 set -euo pipefail
 
 binary=$1
 data=$2
+# shellcheck source=window_common.sh
 source "$(dirname "$0")/window_common.sh" game-window
 
-(cd "$work/real" && SDL_AUDIODRIVER=dummy exec "$binary") >"$work/game.log" 2>&1 &
-game_pid=$!
-window=""
-for _ in $(seq 200); do
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before its window appeared: $(cat "$work/game.log")"
-  window=$(xdotool search --onlyvisible --pid "$game_pid" 2>/dev/null | head -n 1 || true)
-  if [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q 'IsViewable'; then break; fi
-  window=""
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no visible game window: $(cat "$work/game.log")"
-geometry=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-[ "$geometry" = "720x480" ] || fail "window is $geometry, not 720x480"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-
-# A key held for a few frames, so that one frame's sampling sees it go down.
-press() {
-  xdotool keydown "$1"
-  sleep 0.2
-  xdotool keyup "$1"
-  sleep 0.3
-}
-
-sleep 0.5
-press space   # the logo skips to its fade-out; the title follows 46 frames later
-sleep 3.5     # with room for a slow machine: every wait below is generous
-press space   # the title opens the menu
-sleep 1.5     # past the menu's six-frame opening
-press Down    # untimed play
-press space
-sleep 0.5
-press space   # a 4 x 4 board
-sleep 7       # the countdown and the start second with its banner
-press c
-press Right
-press a
-press Right
-press t
-press Right
-press s
-sleep 0.5
-$IMPORT -window "$window" "$work/real-play.png"
-press space   # the finish dialog
-press Return  # confirmed
-sleep 12      # the scan: at most six lookups held a second each, 48 candidates
-$IMPORT -window "$window" "$work/real-results.png"
-
-stop_game
-
-# The same moments headless: play entered at pass 58, the letters typed from its frame
-# 121, the finish confirmed at pass 204, the results long since shown at pass 505.
+# The headless moments, each shot taken where the game stands still: the logo's hold, the
+# title, the menu past its opening, the size selection, untimed play past its countdown and
+# start banner (which has no clock to change it) after each key, the finish dialog, and the
+# results view, long since shown once the scan that follows the finish has run by itself.
+frames=$work/frames
 run_headless <<'KEYS'
-2 SPACE
-48 SPACE
-55 DOWN SPACE
-57 SPACE
-179 C
-181 RIGHT
-183 A
-185 RIGHT
-187 T
-189 RIGHT
-191 S
-200 shot
-202 SPACE
-204 RETURN
-505 shot
-506 close
+60 shot
+70 SPACE
+130 shot
+140 SPACE
+160 shot
+165 DOWN
+170 shot
+175 SPACE
+185 shot
+190 SPACE
+330 shot
+335 C
+340 shot
+345 RIGHT
+350 shot
+355 A
+360 shot
+365 RIGHT
+370 shot
+375 T
+380 shot
+385 RIGHT
+390 shot
+395 S
+400 shot
+405 SPACE
+410 shot
+415 RETURN
+715 shot
+716 close
 KEYS
-same "$work/real-play.png" "$work/frames/200.png" "play"
-same "$work/real-results.png" "$work/frames/505.png" "results"
+
+start_game
+await "$frames/60.png" "logo"
+press space   # the logo skips to its fade-out; the title follows 46 frames later
+await "$frames/130.png" "title"
+press space   # the title opens the menu
+await "$frames/160.png" "menu"
+press Down    # untimed play
+await "$frames/170.png" "menu at untimed play"
+press space
+await "$frames/185.png" "size selection"
+press space   # a 4 x 4 board; the countdown and the start second with its banner follow
+await "$frames/330.png" "play"
+# The word typed a letter at a time; each letter and each cursor step shows before the next key.
+step=340
+while read -r key what <&3; do
+  press "$key"
+  await "$frames/$step.png" "$what"
+  step=$((step + 10))
+done 3<<'STEPS'
+c      play with C in the first cell
+Right  play with the cursor on the second cell
+a      play with CA
+Right  play with the cursor on the third cell
+t      play with CAT
+Right  play with the cursor on the fourth cell
+s      play with CATS
+STEPS
+press space   # the finish dialog
+await "$frames/410.png" "finish dialog"
+press Return  # confirmed; the scan runs: at most six lookups held a second each
+await "$frames/715.png" "results"
+stop_game
 echo "PASS"

@@ -3,6 +3,8 @@
 # tests start X. Xvfb picks the display number itself (-displayfd) and reports it once it
 # is ready, so tests that start at the same moment never share one; a server that does not
 # start is tried again. The server ends with the command, whose exit code this returns.
+# It never resets: by default X resets when its last client leaves (a check before the
+# program starts, say), and a program that connects during the reset cannot open its display.
 # Usage: in_xvfb.sh COMMAND ARGS...
 set -uo pipefail
 
@@ -19,7 +21,8 @@ trap 'stop_xvfb; rm -rf "$dir"' EXIT
 
 for attempt in 1 2 3 4; do
   : >"$dir/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do
     [ -s "$dir/display" ] && break

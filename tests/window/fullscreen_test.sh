@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # Runs under tests/support/in_xvfb.sh, on a 1024 x 768 screen that offers no 720 x 480
 # mode. With a window manager (openbox) the probe switches to full screen: its window
 # covers the screen, and the picture is letterboxed: scaled by nearest neighbour to the
@@ -7,6 +8,7 @@
 set -euo pipefail
 
 probe=$1
+# shellcheck source=probe_common.sh
 source "$(dirname "$0")/probe_common.sh" fullscreen
 
 mkdir -p "$work/frames"
@@ -17,35 +19,37 @@ KIT_BACKEND=headless KIT_SCRIPT="$work/script.txt" KIT_FRAMES="$work/frames" \
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+wm_ready() {
+  kill -0 "$wm" 2>/dev/null || fail "openbox ended: $(cat "$work/openbox.log")"
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+poll wm_ready || fail "openbox did not take the screen: $(cat "$work/openbox.log")"
 
 SDL_AUDIODRIVER=dummy "$probe" fullscreen >"$work/probe.out" 2>"$work/probe.err" &
 pid=$!
 # The window is full screen once it covers the whole screen.
 window=""
 geometry=""
-for _ in $(seq 100); do
+covers_screen() {
   kill -0 "$pid" 2>/dev/null || fail "the probe ended early"
   window=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1 || true)
-  if [ -n "$window" ]; then
-    geometry=$(xwininfo -id "$window" 2>/dev/null |
-      awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
-           /Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h "+" x "+" y}')
-    [ "$geometry" = "1024x768+0+0" ] && break
-  fi
-  sleep 0.1
-done
-[ "$geometry" = "1024x768+0+0" ] || fail "the window is ${geometry:-not there}, not the whole screen"
+  [ -n "$window" ] || return 1
+  geometry=$(xwininfo -id "$window" 2>/dev/null |
+    awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4}
+         /Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h "+" x "+" y}')
+  [ "$geometry" = "1024x768+0+0" ]
+}
+poll covers_screen || fail "the window is ${geometry:-not there}, not the whole screen"
 
 # 720 x 480 scaled by 1024 / 720 is 1024 x 682, centred: 43 black rows above, 43 below.
+# The screen is taken again until it shows that, as the first full-screen frames may not.
 /usr/bin/convert "$work/frames/8.png" -filter point -resize '1024x682!' "$work/expected.png"
-ok=""
-for _ in $(seq 5); do
-  sleep 0.3
-  timeout 20 /usr/bin/import -window root "$work/screen.png" 2>/dev/null || continue
+top=""
+bottom=""
+differing="no screenshot"
+letterboxed() {
+  kill -0 "$pid" 2>/dev/null || fail "the probe ended early"
+  timeout 20 /usr/bin/import -window root "$work/screen.png" 2>/dev/null || return 1
   /usr/bin/convert "$work/screen.png" -crop 1024x43+0+0 +repage "$work/top.png"
   /usr/bin/convert "$work/screen.png" -crop 1024x43+0+725 +repage "$work/bottom.png"
   /usr/bin/convert "$work/screen.png" -crop 1024x682+0+43 +repage "$work/picture.png"
@@ -54,13 +58,12 @@ for _ in $(seq 5); do
   # Nearest scaling may pick the neighbouring source pixel at some edges; content is alike.
   differing=$(/usr/bin/compare -metric AE -fuzz 3% "$work/picture.png" "$work/expected.png" \
     null: 2>&1 || true)
-  echo "bands: top $top, bottom $bottom; picture pixels differing: $differing of 698368"
-  if [ "$top" = "0" ] && [ "$bottom" = "0" ] && [[ "$differing" =~ ^[0-9]+$ ]] &&
-    [ "$differing" -le 3500 ]; then
-    ok=1
-    break
-  fi
-done
+  [ "$top" = "0" ] && [ "$bottom" = "0" ] && [[ "$differing" =~ ^[0-9]+$ ]] &&
+    [ "$differing" -le 3500 ]
+}
+ok=""
+poll letterboxed && ok=1
+echo "bands: top $top, bottom $bottom; picture pixels differing: $differing of 698368"
 [ -n "$ok" ] || fail "the full-screen picture is not the letterboxed frame"
 
 stop_probe

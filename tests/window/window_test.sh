@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # Runs under tests/support/in_xvfb.sh. The probe opens a real window; SPACE and A typed
 # with xdotool must reach CheckHitKey; then a screenshot of the window must equal, pixel for
 # pixel, the frame that the headless backend presents for the same picture.
@@ -6,6 +7,7 @@
 set -euo pipefail
 
 probe=$1
+# shellcheck source=probe_common.sh
 source "$(dirname "$0")/probe_common.sh" window
 alive() { kill -0 "$pid" 2>/dev/null; }
 
@@ -16,8 +18,9 @@ KIT_BACKEND=headless KIT_SCRIPT="$work/script.txt" KIT_FRAMES="$work/frames" \
   timeout 30 "$probe" >"$work/headless.out" 2>"$work/headless.err" ||
   fail "headless run failed: $(cat "$work/headless.err")"
 [ -f "$work/frames/8.png" ] || fail "no headless frame"
-grep -qx 'key SPACE' "$work/headless.out" && grep -qx 'key A' "$work/headless.out" ||
+if ! { grep -qx 'key SPACE' "$work/headless.out" && grep -qx 'key A' "$work/headless.out"; }; then
   fail "headless keys not seen: $(cat "$work/headless.out")"
+fi
 
 # The real window, in a folder with an icon of 128 px.
 mkdir -p "$work/run/Assets/Icon"
@@ -32,34 +35,38 @@ icon=$(xprop -id "$window" -notype -f _NET_WM_ICON 32c ' = $0 x $1' _NET_WM_ICON
 xprop -id "$window" _NET_WM_NAME | grep -q '"kit window probe"' || fail "the window's title is wrong"
 
 # A key held for a few frames; sent again until the probe reports it (focus may come late).
-send_key() {
+key_reached() {
   local key=$1 name=$2
+  grep -qx "key $name" "$work/probe.out" && return 0
+  alive || fail "the probe ended while keys were sent"
+  timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool keydown "$key"
+  sleep 0.1
+  xdotool keyup "$key"
   for _ in $(seq 10); do
-    timeout 5 xdotool windowfocus --sync "$window" 2>/dev/null || true
-    xdotool keydown "$key"
-    sleep 0.1
-    xdotool keyup "$key"
-    for _ in $(seq 10); do
-      grep -qx "key $name" "$work/probe.out" && return 0
-      sleep 0.05
-    done
-    alive || fail "the probe ended while keys were sent"
+    grep -qx "key $name" "$work/probe.out" && return 0
+    sleep 0.05
   done
-  fail "$name never reached CheckHitKey: $(cat "$work/probe.out")"
+  return 1
+}
+send_key() {
+  poll key_reached "$1" "$2" || fail "$2 never reached CheckHitKey: $(cat "$work/probe.out")"
 }
 send_key space SPACE
 send_key a A
 
 # The window shows the picture of the keys seen from the next frame on; a screenshot taken
-# while a frame is being presented may catch it half drawn, so a few are tried.
+# before that frame, or while a frame is being presented, is taken again.
 differing=""
-for _ in $(seq 5); do
-  sleep 0.3
-  timeout 20 /usr/bin/import -window "$window" "$work/real.png" 2>"$work/import.err" || continue
+picture_is_frame() {
+  alive || fail "the probe ended before its picture was compared"
+  differing="no screenshot"
+  timeout 20 /usr/bin/import -window "$window" "$work/real.png" 2>"$work/import.err" || return 1
   differing=$(/usr/bin/compare -metric AE "$work/real.png" "$work/frames/8.png" null: 2>&1 || true)
-  [ "$differing" = "0" ] && break
-done
-echo "pixels differing from the headless frame: ${differing:-no screenshot}"
+  [ "$differing" = "0" ]
+}
+poll picture_is_frame || true
+echo "pixels differing from the headless frame: $differing"
 [ "$differing" = "0" ] || fail "the window's picture differs from the headless frame"
 
 # Closing: the probe must end by itself, with exit code 0.
