@@ -13,17 +13,13 @@ data=$2
 # shellcheck source=window_common.sh
 source "$(dirname "$0")/window_common.sh" game-window
 
-# The headless moments, each shot taken where the game stands still: the logo's hold, the
-# title, the menu past its opening, the size selection, untimed play past its countdown and
+# The headless moments, each shot taken where the game stands still: the way to the menu,
+# the menu at its second item, the size selection, untimed play past its countdown and
 # start banner (which has no clock to change it) after each key, the finish dialog, and the
 # results view, long since shown once the scan that follows the finish has run by itself.
 frames=$work/frames
-run_headless <<'KEYS'
-60 shot
-70 SPACE
-130 shot
-140 SPACE
-160 shot
+run_headless <<KEYS
+$TO_MENU_KEYS
 165 DOWN
 170 shot
 175 SPACE
@@ -52,11 +48,7 @@ run_headless <<'KEYS'
 KEYS
 
 start_game
-await "$frames/60.png" "logo"
-press space   # the logo skips to its fade-out; the title follows 46 frames later
-await "$frames/130.png" "title"
-press space   # the title opens the menu
-await "$frames/160.png" "menu"
+to_menu
 press Down    # untimed play
 await "$frames/170.png" "menu at untimed play"
 press space

@@ -11,22 +11,12 @@ data=$2
 # shellcheck source=window_common.sh
 source "$(dirname "$0")/window_common.sh" menu-window
 
-# The headless moments, each shot taken where the game stands still: the logo's hold
-# (passes 46-105), the title, and the menu past its six-frame opening.
-run_headless <<'KEYS'
-60 shot
-70 SPACE
-130 shot
-140 SPACE
-160 shot
+run_headless <<KEYS
+$TO_MENU_KEYS
 161 close
 KEYS
 
 start_game
-await "$work/frames/60.png" "logo"
-press space   # the logo skips to its fade-out; the title follows 46 frames later
-await "$work/frames/130.png" "title"
-press space   # the title opens the menu
-await "$work/frames/160.png" "menu"
+to_menu
 stop_game
 echo "PASS"

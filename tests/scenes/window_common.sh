@@ -126,3 +126,20 @@ press() {
   xdotool keyup "$key"
   last_key=$key
 }
+
+# From the start to the opened menu, the same in both runs: the headless key script with a
+# shot where the game stands still (the logo's hold, passes 46-105; the title; the menu past
+# its six-frame opening), and the real keys, each awaited in the frame of that shot.
+# shellcheck disable=SC2034 # used by the tests that source this
+TO_MENU_KEYS='60 shot
+70 SPACE
+130 shot
+140 SPACE
+160 shot'
+to_menu() {
+  await "$work/frames/60.png" "logo"
+  press space   # the logo skips to its fade-out; the title follows 46 frames later
+  await "$work/frames/130.png" "title"
+  press space   # the title opens the menu
+  await "$work/frames/160.png" "menu"
+}

@@ -18,9 +18,10 @@ KIT_BACKEND=headless KIT_SCRIPT="$work/script.txt" KIT_FRAMES="$work/frames" \
   timeout 30 "$probe" >"$work/headless.out" 2>"$work/headless.err" ||
   fail "headless run failed: $(cat "$work/headless.err")"
 [ -f "$work/frames/8.png" ] || fail "no headless frame"
-if ! { grep -qx 'key SPACE' "$work/headless.out" && grep -qx 'key A' "$work/headless.out"; }; then
-  fail "headless keys not seen: $(cat "$work/headless.out")"
-fi
+for name in SPACE A; do
+  grep -qx "key $name" "$work/headless.out" ||
+    fail "headless keys not seen: $(cat "$work/headless.out")"
+done
 
 # The real window, in a folder with an icon of 128 px.
 mkdir -p "$work/run/Assets/Icon"
