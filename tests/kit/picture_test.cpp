@@ -91,14 +91,19 @@ TEST_F(PngPictures, ReloadingAPathReturnsTheSameHandle) {
 }
 
 TEST_F(PngPictures, MissingOrBrokenFilesGiveMinusOne) {
-  EXPECT_EQ(LoadGraph(u"Assets\\Image\\Nothing.png"), -1);
+  // The kit keeps a loaded path for the whole process, so each run of this test asks for a
+  // name that no earlier run has loaded.
+  static int run = 0;
+  const std::string name = "Nothing" + std::to_string(++run) + ".png";
+  const std::u16string gameName = u"Assets\\Image\\" + std::u16string(name.begin(), name.end());
+  EXPECT_EQ(LoadGraph(gameName.c_str()), -1);
   std::ofstream(("Assets/Image/Broken.png")) << "this is not a picture";
   EXPECT_EQ(LoadGraph(u"Assets\\Image\\Broken.png"), -1);
   EXPECT_EQ(LoadGraph(u""), -1);
   EXPECT_EQ(LoadGraph(nullptr), -1);
   // A failed load is not remembered: once the file exists it loads.
-  WritePng("Assets/Image/Nothing.png", 1, 1, {0xFFFFFFFFu}, true);
-  EXPECT_GE(LoadGraph(u"Assets\\Image\\Nothing.png"), 0);
+  WritePng("Assets/Image/" + name, 1, 1, {0xFFFFFFFFu}, true);
+  EXPECT_GE(LoadGraph(gameName.c_str()), 0);
 }
 
 }  // namespace
