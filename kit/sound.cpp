@@ -73,14 +73,14 @@ double SecondsIn(const std::string& file) {
     Mix_FreeMusic(music);
     return seconds;
   }
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length) == nullptr) return -1;
+  if (SDL_LoadWAV_RW(rw, 1, &wav, &samples, &length) == nullptr) return -1;
   SDL_FreeWAV(samples);
-  const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-  return frameBytes > 0 && spec.freq > 0 ? static_cast<double>(length / frameBytes) / spec.freq
-                                         : -1;
+  const int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+  return frameBytes > 0 && wav.freq > 0 ? static_cast<double>(length / frameBytes) / wav.freq
+                                        : -1;
 }
 
 // The whole sound of a file, decoded and converted for the mixer; nullptr when it cannot be

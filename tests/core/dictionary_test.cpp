@@ -22,17 +22,13 @@ std::u16string Units(const std::string& ascii) { return std::u16string(ascii.beg
 class DictionaryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    fs::current_path(dir_.path());
     log_.Mark();
   }
-  void TearDown() override { fs::current_path(old_); }
 
   // Debug texts logged since the test began.
   std::vector<std::string> NewDebugTexts() const { return log_.DebugTextsSince(); }
 
-  testkit::TempDir dir_;
-  fs::path old_;
+  testkit::WorkDir dir_;
   corekit::EventLog log_;
 };
 

@@ -29,11 +29,6 @@ constexpr gid_t kOtherGroup = 65534;
 // Runs each test inside its own temporary working directory.
 class SaveFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    old_ = fs::current_path();
-    fs::current_path(dir_.path());
-  }
-  void TearDown() override { fs::current_path(old_); }
   std::vector<std::string> Entries(const std::string& folder = "") const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder.empty() ? dir_.path() : folder))
@@ -41,8 +36,7 @@ class SaveFileTest : public ::testing::Test {
     std::sort(names.begin(), names.end());
     return names;
   }
-  testkit::TempDir dir_;
-  fs::path old_;
+  testkit::WorkDir dir_;
 };
 
 inline std::vector<unsigned char> Pattern(size_t count, unsigned char first = 0xA0) {

@@ -37,8 +37,6 @@ struct Lookup {
 class Scan : public ::testing::Test {
  protected:
   void SetUp() override {
-    old_ = fs::current_path();
-    fs::current_path(dir_.path());
     ctx_ = std::make_unique<GameContext>();
     for (int slot = 0; slot < kEffectSlots; ++slot) ctx_->effects[slot] = kEffectBase + slot;
     ctx_->save = DefaultSaveRecord();
@@ -48,7 +46,6 @@ class Scan : public ::testing::Test {
   }
   void TearDown() override {
     if (ctx_->database != nullptr) sqlite3_close(ctx_->database);
-    fs::current_path(old_);
   }
 
   // The dictionary holds these words (each with a meaning of its own).
@@ -135,8 +132,7 @@ class Scan : public ::testing::Test {
     return cells;
   }
 
-  testkit::TempDir dir_;
-  fs::path old_;
+  testkit::WorkDir dir_;
   std::unique_ptr<GameContext> ctx_;
   std::vector<Lookup> lookups_;
   int frame_ = 0;

@@ -72,13 +72,9 @@ void WriteBmp(const std::string& path, int width, int height) {
 class PictureBounds : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(getcwd(previous_, sizeof previous_), previous_);
-    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
     std::filesystem::create_directories("Assets/Image");
   }
-  void TearDown() override { ASSERT_EQ(chdir(previous_), 0); }
-  testkit::TempDir dir_;
-  char previous_[4096] = {};
+  testkit::WorkDir dir_;
 };
 
 TEST_F(PictureBounds, PicturesPast8192OnASideAreRefused) {

@@ -34,19 +34,15 @@ void WritePng(const std::string& path, int w, int h, const std::vector<std::uint
 class PngPictures : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(getcwd(previous_, sizeof previous_), previous_);
-    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
     std::filesystem::create_directories("Assets/Image");
     SetDrawScreen(DX_SCREEN_FRONT);
     SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
     kit::ClearFront();
   }
-  void TearDown() override { ASSERT_EQ(chdir(previous_), 0); }
   static std::uint32_t Front(int x, int y) {
     return kit::FrontScreen().pixels[static_cast<size_t>(y) * kit::kScreenWidth + x];
   }
-  testkit::TempDir dir_;
-  char previous_[4096] = {};
+  testkit::WorkDir dir_;
 };
 
 TEST_F(PngPictures, AlphaPngDrawsWithItsTransparency) {

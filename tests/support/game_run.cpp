@@ -39,6 +39,13 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ignored);
 }
 
+WorkDir::WorkDir() : previous_(fs::current_path().string()) { fs::current_path(dir_.path()); }
+
+WorkDir::~WorkDir() {
+  std::error_code ignored;
+  fs::current_path(previous_, ignored);
+}
+
 static std::vector<std::string> ReadLines(const std::string& path) {
   std::vector<std::string> lines;
   std::ifstream in(path);

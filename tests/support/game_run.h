@@ -24,6 +24,22 @@ class TempDir {
   std::string path_;
 };
 
+// A fresh temporary folder that is the working directory while this lives; the previous
+// working directory comes back before the folder is removed.
+class WorkDir {
+ public:
+  WorkDir();
+  ~WorkDir();
+  WorkDir(const WorkDir&) = delete;
+  WorkDir& operator=(const WorkDir&) = delete;
+  const std::string& path() const { return dir_.path(); }
+  std::string operator/(const std::string& name) const { return dir_ / name; }
+
+ private:
+  TempDir dir_;
+  std::string previous_;
+};
+
 struct RunOptions {
   std::string script;                      // KIT_SCRIPT text ("" = no key at all)
   int closeAtPass = 0;                     // adds "N close" when > 0

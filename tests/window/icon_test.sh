@@ -14,10 +14,10 @@ icon=""
 icon_of_window_with() {
   local run="$work/run-$RANDOM"
   mkdir -p "$run/Assets/Icon"
-  for spec in "$@"; do
-    local side=${spec#*:}
+  for icon in "$@"; do
+    local side=${icon#*:}
     /usr/bin/convert -size "${side}x${side}" xc:'#2080f0' \
-      "PNG32:$run/Assets/Icon/813-${spec%%:*}.png"
+      "PNG32:$run/Assets/Icon/813-${icon%%:*}.png"
   done
   (cd "$run" && SDL_AUDIODRIVER=dummy exec "$probe") >"$work/probe.out" 2>"$work/probe.err" &
   pid=$!
