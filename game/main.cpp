@@ -7,6 +7,7 @@
 
 #include "game/dictionary.h"
 #include "game/scenes.h"
+#include "game/single_copy.h"
 #include "kit/kit.h"
 
 // Computed once before WinMain runs; the kit's colour codes need no initialised kit.
@@ -115,6 +116,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   SetMainWindowText(u"ヌルモ -ポルケリ-");
   SetWindowSize(SCREEN_WIDTH, SCREEN_HEIGHT);
   SetGraphMode(SCREEN_WIDTH, SCREEN_HEIGHT, 32, 60);
+  // Before anything opens a window or touches the folder's files: a second copy in this
+  // folder leaves them all to the copy that runs.
+  if (!ClaimGameFolder()) return kExitAlreadyRunning;
   if (DxLib_Init() == -1) return -1;
 
   // Nearly a megabyte, mostly the found-word table: kept off the stack.

@@ -55,16 +55,17 @@ void LeaveFullScreen(SDL_Window* window, const WindowSettings& settings) {
   SDL_SetWindowSize(window, settings.width, settings.height);
 }
 
+bool IsSet(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
 // SDL falls back to a window nobody sees when there is no display; the game then would
 // run unseen, so that counts as no window unless SDL_VIDEODRIVER asked for it.
 int InitVideo() {
-  auto set = [](const char* name) {
-    const char* value = SDL_getenv(name);
-    return value != nullptr && *value != '\0';
-  };
-  const bool chosen = set("SDL_VIDEODRIVER");
-  const bool x11 = set("DISPLAY");
-  const bool wayland = set("WAYLAND_DISPLAY");
+  const bool chosen = IsSet("SDL_VIDEODRIVER");
+  const bool x11 = IsSet("DISPLAY");
+  const bool wayland = IsSet("WAYLAND_DISPLAY");
   // Only the kind of display there is, so that a failure says why in one line.
   if (!chosen && x11 != wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, x11 ? "x11" : "wayland");
   if (!chosen && !x11 && !wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");  // a console
@@ -143,6 +144,14 @@ class Desktop final : public Backend {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
+  }
+
+  // SDL shows the box on its own connection when no window is open yet. Without a display
+  // it would only try every kind there is in vain.
+  bool ShowMessage(const WindowSettings& settings, const std::string& text) override {
+    if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, settings.title.c_str(), text.c_str(),
+                                    window_) == 0;
   }
 
   bool PollClosed(int) override {

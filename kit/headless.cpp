@@ -127,6 +127,7 @@ class Headless final : public Backend {
   bool Open(const WindowSettings&) override { return true; }
   void WindowChanged(const WindowSettings&, WindowChange) override {}
   void Close() override {}
+  bool ShowMessage(const WindowSettings&, const std::string&) override { return false; }
 
   // The window closes before the script's "close", at the end of the run, or at SIGTERM
   // or SIGINT.

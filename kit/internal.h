@@ -40,6 +40,9 @@ class Backend {
   // A setting changed; before Open nothing is shown yet, and Open takes it as it is.
   virtual void WindowChanged(const WindowSettings& window, WindowChange change) = 0;
   virtual void Close() = 0;
+  // A box with the text, titled with the window's title, until the player closes it;
+  // false when there is no desktop to show it on.
+  virtual bool ShowMessage(const WindowSettings& window, const std::string& text) = 0;
   // Takes the machine's events at the start of a pass; true when the window is closed.
   virtual bool PollClosed(int pass) = 0;
   // The kit key codes down in this pass, after PollClosed.

@@ -32,6 +32,11 @@ int SetWindowIconFolder(const char16_t* folder);
 int SetMainWindowText(const char16_t* title);
 int SetWindowSize(int width, int height);
 int SetGraphMode(int width, int height, int bitDepth, int refreshRate);
+// The kit's own: a small box over the desktop holding the text, titled with the window's
+// title, that returns once the player closes it. It needs no initialised kit, so it can say
+// why the game does not start. -1 when there is no desktop to show it on (headless, no
+// display).
+int ShowMessageBox(const char16_t* text);
 int DxLib_Init();
 int DxLib_End();
 int ProcessMessage();

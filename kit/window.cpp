@@ -1,5 +1,6 @@
-// The window: the kit's set-up calls, initialisation and shutdown, the message pump and
-// the flip. What the window is (a real one, or none) is the backend's business.
+// The window: the kit's set-up calls, the message box, initialisation and shutdown, the
+// message pump and the flip. What the window is (a real one, or none) is the backend's
+// business.
 #include <SDL2/SDL.h>
 
 #include <cstdio>
@@ -94,6 +95,13 @@ int SetGraphMode(int width, int height, int, int) {
   kit::EnsureSettings();
   // The front screen is always 720 x 480; other sizes are not offered.
   return width == kit::kScreenWidth && height == kit::kScreenHeight ? 0 : -1;
+}
+
+int ShowMessageBox(const char16_t* text) {
+  kit::EnsureSettings();
+  const std::string line = kit::Utf8(text);
+  kit::Event("message-box " + line);
+  return kit::TheBackend().ShowMessage(W().settings, line) ? 0 : -1;
 }
 
 int DxLib_Init() {

@@ -69,7 +69,7 @@ StartedGame StartGame(const std::string& workDir, const RunOptions& options) {
   if (options.realDictionary && !fs::exists(fs::path(workDir) / "quorvid.db"))
     fs::create_symlink(fs::path(NURUMO_DATA_DIR) / "quorvid.db", fs::path(workDir) / "quorvid.db");
 
-  const std::string control = workDir + "/.kit";
+  const std::string control = options.controlDir.empty() ? workDir + "/.kit" : options.controlDir;
   fs::create_directories(control);
   const std::string scriptPath = control + "/script.txt";
   const std::string eventsPath = control + "/events.txt";

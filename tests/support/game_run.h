@@ -47,6 +47,9 @@ struct RunOptions {
   bool linkAssets = true;                  // work dir gets Assets -> build/data/Assets
   bool realDictionary = false;             // work dir gets quorvid.db -> build/data's
   bool wantFrames = false;                 // sets KIT_FRAMES to <work dir>/frames
+  // Where the script, the event log and stderr go; "" = <work dir>/.kit. A second run in
+  // the same folder at the same time needs one of its own.
+  std::string controlDir;
 };
 
 struct GameRun {
