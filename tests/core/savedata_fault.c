@@ -67,15 +67,6 @@ int open(const char* path, int flags, ...) {
   return NEXT(open)(path, flags, mode);
 }
 
-int open64(const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = ModeOf(flags, args);
-  va_end(args);
-  if (OpenFails(path, flags)) return -1;
-  return NEXT(open64)(path, flags, mode);
-}
-
 int openat(int dir, const char* path, int flags, ...) {
   va_list args;
   va_start(args, flags);
@@ -85,14 +76,9 @@ int openat(int dir, const char* path, int flags, ...) {
   return NEXT(openat)(dir, path, flags, mode);
 }
 
-int openat64(int dir, const char* path, int flags, ...) {
-  va_list args;
-  va_start(args, flags);
-  const mode_t mode = ModeOf(flags, args);
-  va_end(args);
-  if (OpenFails(path, flags)) return -1;
-  return NEXT(openat64)(dir, path, flags, mode);
-}
+// The large-file names are the same calls on this system.
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
+int openat64(int dir, const char* path, int flags, ...) __attribute__((alias("openat")));
 
 ssize_t read(int fd, void* buffer, size_t count) {
   const int error = Setting("SAVEDATA_READ_ERRNO");
