@@ -124,7 +124,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Nearly a megabyte, mostly the found-word table: kept off the stack.
   auto context = std::make_unique<GameContext>();
   context->database = OpenDictionary();
-  LoadSaveFile(context->save);
+  context->saveWritable = LoadSaveFile(context->save);
   ChangeWindowMode(context->save.fullScreen != 1 ? TRUE : FALSE);
 
   context->veilScreen = MakeScreen(SCREEN_WIDTH, SCREEN_HEIGHT, FALSE);

@@ -51,6 +51,8 @@ struct GameContext {
   std::uint8_t running = 1;
   // The records and settings, loaded at start-up; the settings and the scan change them.
   SaveRecord save = {};
+  // False when savedata was there but could not be read: then nothing is ever written to it.
+  bool saveWritable = true;
   // The game in play: mode (menu), size and time (size selection), cursor, score (play, scan).
   GameStatus status = {};
   // The letters and highlights; the size selection empties it, play fills it, the scan marks it.

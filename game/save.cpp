@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+#include "game/save_temporary.h"
+
 namespace {
 
 constexpr char kSaveFileName[] = "savedata";
@@ -101,37 +103,32 @@ void WriteInPlace(int fd, const unsigned char bytes[kSaveBytes]) {
 
 enum class Replaced { kDone, kFailed, kNotPossible };
 
-// The one temporary name beside the target; it can never be the target's own name.
-std::string TemporaryFor(const std::string& target) {
-  return FolderOf(target) + "/." + BaseOf(target) + ".tmp";
-}
-
-// Writes the record beside the target and renames it over, so that a full disk or a crash
-// midway never leaves a truncated save file behind. The new file gets the old one's owner,
-// group and mode; when no such file can be made, nothing has been written yet.
+// Writes the record into a temporary of this write's own beside the target and renames it
+// over, so that a full disk, a crash or another writer midway never leaves a truncated save
+// file behind. The new file gets the old one's owner, group and mode; when no such file can
+// be made, nothing has been written yet.
 Replaced ReplaceByRename(const std::string& target, const unsigned char bytes[kSaveBytes],
                          const struct stat* existing) {
-  const std::string temp = TemporaryFor(target);
-  // What a killed write left behind is ours to remove; anything but a plain file is not.
-  struct stat stale;
-  if (lstat(temp.c_str(), &stale) == 0 && S_ISREG(stale.st_mode)) unlink(temp.c_str());
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                existing != nullptr ? 0600 : 0666);
-  if (fd < 0) return Replaced::kNotPossible;
+  const std::string folder = FolderOf(target);
+  RemoveStaleTemporaries(folder);
+  const Temporary temp = CreateTemporary(folder, existing != nullptr ? 0600 : 0666);
+  if (temp.fd < 0) return Replaced::kNotPossible;
   if (existing != nullptr) {
-    if (fchown(fd, existing->st_uid, existing->st_gid) != 0) {
-      close(fd);
-      unlink(temp.c_str());
+    if (fchown(temp.fd, existing->st_uid, existing->st_gid) != 0) {
+      unlink(temp.path.c_str());
+      close(temp.fd);
       return Replaced::kNotPossible;
     }
     // A mode that cannot be set is no reason to lose the save.
-    fchmod(fd, existing->st_mode & 07777);
+    fchmod(temp.fd, existing->st_mode & 07777);
   }
-  bool ok = WriteAll(fd, bytes, kSaveBytes, 0) && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  if (ok && rename(temp.c_str(), target.c_str()) == 0) return Replaced::kDone;
-  unlink(temp.c_str());
-  return Replaced::kFailed;
+  // The file stays open, and so locked, until it is renamed: no remover can take it away
+  // before. fsync has reported any failed write, so the close after it can add nothing.
+  bool ok = WriteAll(temp.fd, bytes, kSaveBytes, 0) && fsync(temp.fd) == 0 &&
+            rename(temp.path.c_str(), target.c_str()) == 0;
+  if (!ok) unlink(temp.path.c_str());
+  close(temp.fd);
+  return ok ? Replaced::kDone : Replaced::kFailed;
 }
 
 // Writes the record where "savedata" leads, only ever into a regular file or a new one:
@@ -160,6 +157,48 @@ void WriteRecordFile(const SaveRecord& save) {
   if (existing.st_nlink > 1 || ReplaceByRename(target, bytes, &existing) == Replaced::kNotPossible)
     WriteInPlace(fd, bytes);
   close(fd);
+}
+
+enum class FileRead { kRead, kMissing, kUnreadable };
+
+FileRead Unreadable(std::string& reason, const char* why) {
+  reason = why;
+  return FileRead::kUnreadable;
+}
+
+// Reads the first 128 bytes of "savedata" (fewer when the file is shorter). kMissing only
+// when no file is there; kUnreadable, with the reason, for one that exists but cannot be
+// read or is no regular file. A FIFO or device is not even opened: that may wait or act.
+FileRead ReadRecordFile(unsigned char bytes[kSaveBytes], int& count, std::string& reason) {
+  constexpr char kNotRegular[] = "not a regular file";
+  count = 0;
+  struct stat file;
+  if (stat(kSaveFileName, &file) != 0)
+    return errno == ENOENT ? FileRead::kMissing : Unreadable(reason, std::strerror(errno));
+  if (!S_ISREG(file.st_mode)) return Unreadable(reason, kNotRegular);
+  int fd;
+  do {
+    fd = open(kSaveFileName, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return errno == ENOENT ? FileRead::kMissing : Unreadable(reason, std::strerror(errno));
+  FileRead result = FileRead::kRead;
+  // What was opened need not be what stat saw a moment before.
+  if (fstat(fd, &file) != 0) {
+    result = Unreadable(reason, std::strerror(errno));
+  } else if (!S_ISREG(file.st_mode)) {
+    result = Unreadable(reason, kNotRegular);
+  }
+  while (result == FileRead::kRead && count < kSaveBytes) {
+    const ssize_t got = read(fd, bytes + count, static_cast<size_t>(kSaveBytes - count));
+    if (got == 0) break;
+    if (got > 0) {
+      count += static_cast<int>(got);
+    } else if (errno != EINTR) {
+      result = Unreadable(reason, std::strerror(errno));
+    }
+  }
+  close(fd);
+  return result;
 }
 
 }  // namespace
@@ -203,28 +242,26 @@ void DecodeSaveRecord(const unsigned char* bytes, int count, SaveRecord& save) {
   }
 }
 
-void LoadSaveFile(SaveRecord& save) {
+bool LoadSaveFile(SaveRecord& save) {
   save = DefaultSaveRecord();
-  // Opening a FIFO to read waits for a writer and would hold up the start for good, so one
-  // counts as a file that cannot be read; the writer then leaves it alone.
-  struct stat target;
-  if (stat(kSaveFileName, &target) == 0 && S_ISFIFO(target.st_mode)) {
-    WriteRecordFile(save);
-    return;
+  unsigned char bytes[kSaveBytes];
+  int count = 0;
+  std::string reason;
+  switch (ReadRecordFile(bytes, count, reason)) {
+    case FileRead::kRead:
+      DecodeSaveRecord(bytes, count, save);
+      return true;
+    case FileRead::kMissing:
+      WriteRecordFile(save);
+      return true;
+    case FileRead::kUnreadable:
+      break;
   }
-  std::FILE* probe = std::fopen(kSaveFileName, "r");
-  if (probe != nullptr) {
-    std::fclose(probe);
-    std::FILE* file = std::fopen(kSaveFileName, "rb");
-    if (file != nullptr) {
-      unsigned char bytes[kSaveBytes];
-      size_t count = std::fread(bytes, 1, kSaveBytes, file);
-      std::fclose(file);
-      DecodeSaveRecord(bytes, static_cast<int>(count), save);
-    }
-    return;
-  }
-  WriteRecordFile(save);
+  // Writing now or later would replace the player's records with the defaults.
+  std::fprintf(stderr, "cannot read savedata (%s): the game starts from the default records "
+               "and saves nothing in this run\n", reason.c_str());
+  std::fflush(stderr);
+  return false;
 }
 
 void WriteSaveFile(const SaveRecord& save) { WriteRecordFile(save); }

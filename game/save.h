@@ -30,7 +30,9 @@ SaveRecord DefaultSaveRecord();
 void EncodeSaveRecord(const SaveRecord& save, unsigned char bytes[kSaveBytes]);
 void DecodeSaveRecord(const unsigned char* bytes, int count, SaveRecord& save);
 
-// Fills the record with the defaults, then from "savedata", or creates the file.
-void LoadSaveFile(SaveRecord& save);
+// Fills the record with the defaults, then from "savedata", or creates the file when there
+// is none. False when a file is there that cannot be read: the run must then never write
+// it, so as not to replace the records it holds; a line on stderr says so.
+bool LoadSaveFile(SaveRecord& save);
 // Writes the whole record to "savedata"; failures are silent.
 void WriteSaveFile(const SaveRecord& save);

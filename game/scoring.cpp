@@ -158,7 +158,7 @@ void FinishScan(GameContext& context) {
     std::int32_t& best = context.save.bestScores[status.mode][status.size];
     if (best <= status.score) {
       best = status.score;
-      WriteSaveFile(context.save);
+      if (context.saveWritable) WriteSaveFile(context.save);
     }
   }
   PlayEffect(context, SE_SCORING_DONE);

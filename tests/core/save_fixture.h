@@ -70,6 +70,12 @@ inline int InChild(const std::function<void()>& fn, bool unprivileged,
   return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
 }
 
+inline std::vector<unsigned char> BytesOf(const SaveRecord& save) {
+  std::vector<unsigned char> bytes(kSaveBytes);
+  EncodeSaveRecord(save, bytes.data());
+  return bytes;
+}
+
 inline ino_t InodeOf(const std::string& path) {
   struct stat st {};
   return lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;

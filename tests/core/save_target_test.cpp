@@ -9,6 +9,7 @@
 #include "tests/core/save_fixture.h"
 
 namespace {
+using savetest::BytesOf;
 using savetest::InChild;
 using savetest::InodeOf;
 using savetest::kOtherGroup;
@@ -23,12 +24,6 @@ SaveRecord RecordWithMusic(int level) {
   SaveRecord save = DefaultSaveRecord();
   save.musicLevel = level;
   return save;
-}
-
-std::vector<unsigned char> BytesOf(const SaveRecord& save) {
-  std::vector<unsigned char> bytes(kSaveBytes);
-  EncodeSaveRecord(save, bytes.data());
-  return bytes;
 }
 
 mode_t TypeOf(const std::string& path) {

@@ -3,6 +3,7 @@
 #include "tests/core/save_fixture.h"
 
 namespace {
+using savetest::BytesOf;
 using savetest::InChild;
 using savetest::Pattern;
 using savetest::SaveFileTest;
@@ -159,19 +160,37 @@ TEST_F(SaveFileTest, AWriteThroughASymbolicLinkKeepsTheLink) {
   EXPECT_EQ(fs::directory_iterator("real")->path().filename(), "record");
 }
 
-TEST_F(SaveFileTest, AnUnreadableFileCountsAsMissingAndIsReplacedByTheDefaults) {
+TEST_F(SaveFileTest, AFileThePlayerMayNotReadIsNeverReplacedByTheDefaults) {
   WriteBytes("savedata", Pattern(128));
   chmod("savedata", 0222);
   chmod(dir_.path().c_str(), 0777);
   int code = InChild(
       [] {
         SaveRecord save;
-        LoadSaveFile(save);
+        // False: the run must not write the file, and it runs on with the defaults.
+        if (LoadSaveFile(save)) _exit(4);
+        if (BytesOf(save) != testkit::DefaultSaveBytes()) _exit(5);
       },
       true);
   EXPECT_EQ(code, 0);
   chmod("savedata", 0644);
-  EXPECT_EQ(ReadBytes("savedata"), testkit::DefaultSaveBytes());
+  EXPECT_EQ(ReadBytes("savedata"), Pattern(128));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"savedata"});
+}
+
+TEST_F(SaveFileTest, OnlyAFileThatIsThereButUnreadableForbidsTheRunsWrites) {
+  SaveRecord save;
+  EXPECT_TRUE(LoadSaveFile(save)) << "no file";
+  EXPECT_TRUE(LoadSaveFile(save)) << "the file just written";
+  WriteBytes("savedata", {});
+  EXPECT_TRUE(LoadSaveFile(save)) << "an empty file";
+  fs::remove("savedata");
+  fs::create_symlink("nowhere", "savedata");
+  EXPECT_TRUE(LoadSaveFile(save)) << "a link to no file";
+  EXPECT_EQ(ReadBytes("nowhere"), testkit::DefaultSaveBytes());
+  fs::remove("savedata");
+  fs::create_directory("savedata");
+  EXPECT_FALSE(LoadSaveFile(save)) << "a folder";
 }
 
 }  // namespace
