@@ -157,6 +157,21 @@ done
 [ -z "$(ls -A "$work/stale/Assets")" ] || fail "a link was made inside the folder an old link pointed at"
 ! grep -q 'load -1' "$work/events.txt" || fail "data did not load: $(grep 'load -1' "$work/events.txt")"
 
+echo "== a start while a copy runs in the folder leaves its links and records alone"
+[ -L "$folder/quorvid.db" ] || fail "no game folder with links to start beside"
+make_data "$work/next"
+before=$(listing "$folder")
+status=0
+# The running copy's claim, held by this shell for the length of the start.
+exec 9<"$folder"
+flock -n 9 || fail "the folder could not be claimed for the test"
+launch "$work/next" "30 close" 9<&- || status=$?
+exec 9<&-
+[ "$status" = 3 ] || fail "a start beside a running copy ended with $status: $(cat "$work/out.txt")"
+grep -q "already running" "$work/out.txt" || fail "no word of the running copy: $(cat "$work/out.txt")"
+[ "$(listing "$folder")" = "$before" ] || fail "a start beside a running copy changed its folder"
+rm -rf "$work/next"
+
 echo "== a run as root with another user's home leaves that home alone"
 if [ "$(id -u)" != 0 ]; then
   echo "skipped: only root can run with a home of another user here (running as uid $(id -u))"
