@@ -240,6 +240,38 @@ def irregular_label(form, pos, base, forms):
     return SUPERLATIVE if form.endswith("st") else COMPARATIVE
 
 
+def forms_beside_irregular(senses, wordnet, real_words):
+    """(form, base, pos, label) for the regular forms that no real irregular form replaces: the
+    past of a verb whose listed forms are its participle (showed beside shown) or no words of
+    the word list (dreamed beside dreamt), the like for plurals and comparisons, and the -men
+    plural of a -man noun (women, which morphy makes by rule)."""
+    labels_of = {}
+    for pos in POS_ORDER:
+        exceptions = read_exceptions(wordnet, pos)
+        forms_of = {}
+        for form, bases in exceptions.items():
+            for base in bases:
+                forms_of.setdefault(base, set()).add(form)
+        for base, forms in forms_of.items():
+            labels_of[(base, pos)] = {irregular_label(f, pos, base, forms)
+                                      for f in forms if f in real_words}
+    out = []
+    for base in sorted(senses):
+        for pos in sorted(senses[base], key=POS_ORDER.index):
+            if pos == "n" and base.endswith("man"):
+                out.append((base[:-3] + "men", base, pos, PLURAL))
+            labels = labels_of.get((base, pos))
+            if labels is None:
+                continue
+            for form, label in regular_forms(base, pos):
+                if label in (THIRD, ING) or label in labels:
+                    continue
+                if label in (COMPARATIVE, SUPERLATIVE) and form in senses:
+                    continue
+                out.append((form, base, pos, label))
+    return out
+
+
 def keep(word):
     return WORD_RE.fullmatch(word) is not None and VOWEL_RE.search(word) is not None
 
@@ -291,6 +323,10 @@ def choose_entries(senses, wordnet, real_words):
                 if label in (COMPARATIVE, SUPERLATIVE) and form in senses:
                     continue
                 offer_form(form, base, pos, label)
+    # Regular forms that the irregular ones leave standing fill only words still free.
+    for form, base, pos, label in forms_beside_irregular(senses, wordnet, real_words):
+        if form not in best:
+            offer_form(form, base, pos, label)
     return {word: entry for word, (_, entry) in best.items()}
 
 
