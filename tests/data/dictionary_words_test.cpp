@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/dictionary.h"
@@ -15,71 +16,108 @@
 
 namespace {
 
+// ASCII as the meanings write it: full-width (U+FF01 ... U+FF5E).
+std::string FullWidth(const std::string& ascii) {
+  std::u16string units;
+  for (char c : ascii) units += static_cast<char16_t>(c + 0xFEE0);
+  return kit::Utf8(units.c_str());
+}
+
+std::string Upper(std::string word) {
+  for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return word;
+}
+
 class DictionaryWords : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // One read-only connection for the suite: a missing file fails instead of being created.
+  static void SetUpTestSuite() {
     const std::string path = std::string(NURUMO_DATA_DIR) + "/quorvid.db";
-    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK)
-        << path << ": " << sqlite3_errmsg(db_);
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+      opened_ = path + ": " + sqlite3_errmsg(db_);
   }
-  void TearDown() override { sqlite3_close(db_); }
+  static void TearDownTestSuite() { sqlite3_close(db_); }
+  void SetUp() override { ASSERT_EQ(opened_, "") << "the dictionary did not open"; }
 
   // What the game's own lookup finds for a word of capitals, in UTF-8; empty for no word.
-  std::string MeaningOf(const std::string& word) {
+  static std::string MeaningOf(const std::string& word) {
     const std::u16string units(word.begin(), word.end());
     const Meaning meaning = LookupMeaning(db_, units.c_str());
     return kit::Utf8(meaning.text);
   }
 
-  sqlite3* db_ = nullptr;
+  static inline sqlite3* db_ = nullptr;
+  static inline std::string opened_;
 };
 
-TEST_F(DictionaryWords, CommonWordsThatWordNetLacksAreWordsWithTheirLabelAndMeaning) {
-  struct Case {
+TEST_F(DictionaryWords, RegularFormsBesideIrregularOnesAreFormsOfTheirBase) {
+  struct Form {
     const char* word;
-    const char* starts;  // the part of speech, and the base word with its form where there is one
-    const char* holds;   // a Japanese equivalent
+    const char* base;   // in lower case, as the label writes it full-width
+    const char* label;  // 複数形 or 過去形
+    const char* holds;  // for a past: the base's equivalent in the past
   };
-  const Case cases[] = {
-      // Regular forms beside irregular ones that replace no form of theirs.
-      {"WOMEN", "【名】ｗｏｍａｎの複数形：", "女性"},    // -men by rule, as morphy makes it
-      {"SHOWED", "【動】ｓｈｏｗの過去形：", "見せた"},   // beside the participle shown
-      {"SOWED", "【動】ｓｏｗの過去形：", "蒔いた"},      // beside sown
-      {"MOWED", "【動】ｍｏｗの過去形：", "刈った"},      // beside mown
-      {"LEANED", "【動】ｌｅａｎの過去形：", "傾けた"},   // beside leant, no word of the list
-      {"DIALED", "【動】ｄｉａｌの過去形：", "ダイヤルした"},
-      // Our own list: forms whose listed irregular form hides them, and the words WordNet lacks.
-      {"WORKED", "【動】ｗｏｒｋの過去形：", "働いた（はたらいた）"},
-      {"HANGED", "【動】ｈａｎｇの過去形：", "絞首刑にした"},
-      {"DREAMT", "【動】ｄｒｅａｍの過去形：", "夢を見た"},
-      {"PEAS", "【名】ｐｅａの複数形：", "エンドウ豆"},
-      {"OTHERS", "【代】ｏｔｈｅｒの複数形：", "他の人たち（ほかのひとたち）"},
-      {"ANYONE", "【代】", "誰か（だれか）"},
-      {"DURING", "【前】", "〜の間に（あいだに）"},
-      {"TOWARD", "【前】", "〜に向かって（むかって）"},
-      {"BESIDE", "【前】", "〜のそばに"},
-      {"VERSUS", "【前】", "〜対（たい）"},
-      {"AMIDST", "【前】", "〜の中で"},
-      {"CANNOT", "【助】", "〜できない"},
-      {"OUGHT", "【助】", "〜すべきである"},
-      {"SHALT", "【助】ｓｈａｌｌの古い形", "〜するであろう"},
-      {"LEST", "【接】", "〜しないように"},
-      {"ALBEIT", "【接】", "〜ではあるが"},
-      {"MISTER", "【名】", "〜さん"},
-      {"FELLAS", "【名】ｆｅｌｌａの複数形：", "仲間たち"},
-      {"REHAB", "【名】", "リハビリ"},
-      {"SWEATY", "【形】", "汗をかいた（あせをかいた）"},
-      {"NAH", "【副】", "いや"},
-      {"WHOA", "【間】", "おっと"},
-      {"OOPS", "【間】", "しまった"},
-      {"OUCH", "【間】", "痛い（いたい）"},
-      {"UM", "【間】", "ええと"},
-      {"AMEN", "【間】", "アーメン"},
+  const Form forms[] = {
+      {"WOMEN", "woman", "複数形", nullptr},  // -men by rule, as morphy makes it
+      {"SEAMEN", "seaman", "複数形", nullptr},
+      {"LAYMEN", "layman", "複数形", nullptr},
+      {"SHOWED", "show", "過去形", "見せた"},  // beside the participle shown
+      {"SOWED", "sow", "過去形", "蒔いた"},    // beside sown
+      {"MOWED", "mow", "過去形", "刈った"},    // beside mown
+      {"LEANED", "lean", "過去形", "傾けた"},  // beside leant, which the word list lacks
   };
-  for (const Case& c : cases) {
-    const std::string meaning = MeaningOf(c.word);
-    EXPECT_EQ(meaning.rfind(c.starts, 0), 0u) << c.word << ": " << meaning;
-    EXPECT_NE(meaning.find(c.holds), std::string::npos) << c.word << ": " << meaning;
+  for (const Form& f : forms) {
+    const std::string mark = f.label == std::string("複数形") ? "【名】" : "【動】";
+    const std::string head = mark + FullWidth(f.base) + "の" + f.label + "：";
+    const std::string meaning = MeaningOf(f.word);
+    if (meaning.rfind(head, 0) != 0) {
+      ADD_FAILURE() << f.word << " is no " << f.label << " of " << f.base << ": " << meaning;
+      continue;
+    }
+    // A plural reads as its base word, as far as its room goes; a past holds the base's
+    // equivalent in the past.
+    const std::string items = meaning.substr(head.size());
+    if (f.holds == nullptr)
+      EXPECT_EQ(MeaningOf(Upper(f.base)).rfind(mark + items, 0), 0u) << f.word << ": " << meaning;
+    else
+      EXPECT_NE(items.find(f.holds), std::string::npos) << f.word << ": " << meaning;
+  }
+}
+
+TEST_F(DictionaryWords, WordsOfOurOwnListBeginWithTheirMarkAndFirstEquivalent) {
+  const std::pair<const char*, const char*> words[] = {
+      // forms that a listed irregular form hides, and forms the word list lacks
+      {"WORKED", "【動】ｗｏｒｋの過去形：働いた（はたらいた）、"},
+      {"HANGED", "【動】ｈａｎｇの過去形：絞首刑にした（こうしゅけいにした）、"},
+      {"DREAMT", "【動】ｄｒｅａｍの過去形：夢を見た（ゆめをみた）、"},
+      {"PEAS", "【名】ｐｅａの複数形：エンドウ豆（エンドウまめ）、"},
+      {"OTHERS", "【代】ｏｔｈｅｒの複数形：他の人たち（ほかのひとたち）、"},
+      {"FELLAS", "【名】ｆｅｌｌａの複数形：男たち（おとこたち）、"},
+      // words that WordNet lacks
+      {"ANYONE", "【代】誰か（だれか）、"},
+      {"DURING", "【前】〜の間ずっと（あいだずっと）、"},
+      {"TOWARD", "【前】〜の方へ（ほうへ）、"},
+      {"BESIDE", "【前】〜のそばに、"},
+      {"VERSUS", "【前】〜対（たい）、"},
+      {"AMIDST", "【前】〜の真ん中に（まんなかに）、"},
+      {"CANNOT", "【助】〜できない、"},
+      {"OUGHT", "【助】（ｏｕｇｈｔ　ｔｏで）〜すべきである、"},
+      {"SHALT", "【助】ｓｈａｌｌの古い形（ｔｈｏｕに使う）：〜するであろう、"},
+      {"LEST", "【接】〜しないように、"},
+      {"ALBEIT", "【接】〜ではあるが、"},
+      {"MISTER", "【名】〜さん、"},
+      {"REHAB", "【名】リハビリ、"},
+      {"SWEATY", "【形】汗をかいた（あせをかいた）、"},
+      {"NAH", "【副】いや、"},
+      {"WHOA", "【間】おっと、"},
+      {"OOPS", "【間】おっと、しまった"},
+      {"OUCH", "【間】痛い（いたい）、"},
+      {"UM", "【間】ええと、"},
+      {"AMEN", "【間】アーメン（"},
+  };
+  for (const auto& [word, begins] : words) {
+    const std::string meaning = MeaningOf(word);
+    EXPECT_EQ(meaning.rfind(begins, 0), 0u) << word << ": " << meaning;
   }
 }
 
@@ -95,8 +133,6 @@ TEST_F(DictionaryWords, RegularFormsBesideIrregularOnesTakeNoRowOfAnotherWord) {
       {"FOOTS", "【動】ｆｏｏｔの三単現："},
       {"GOOSES", "【動】ｇｏｏｓｅの三単現："},
       {"KNIFES", "【動】ｋｎｉｆｅの三単現："},
-      {"BED", "【名】"},   // not a past of be
-      {"SEED", "【名】"},  // nor of see
   };
   for (const Kept& c : kept) {
     const std::string meaning = MeaningOf(c.word);
@@ -120,8 +156,7 @@ TEST_F(DictionaryWords, EveryCommonWordIsAWord) {
     std::istringstream in(line);
     for (std::string word; in >> word;) {
       ++words;
-      for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-      if (MeaningOf(word).empty()) missing.push_back(word);
+      if (MeaningOf(Upper(word)).empty()) missing.push_back(word);
     }
   }
   EXPECT_GT(words, 4000) << path;

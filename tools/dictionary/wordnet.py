@@ -153,6 +153,15 @@ def read_exceptions(wordnet, pos):
     return exceptions
 
 
+def forms_by_base(exceptions):
+    """base -> {form}: the irregular forms of each base of an exception list."""
+    forms_of = {}
+    for form, bases in exceptions.items():
+        for base in bases:
+            forms_of.setdefault(base, set()).add(form)
+    return forms_of
+
+
 def read_word_list(path):
     """The lower-case plain words of a system word list (no capitals, no possessives)."""
     return {w for w in read_lines(path) if LETTERS_RE.fullmatch(w)}
@@ -247,12 +256,7 @@ def forms_beside_irregular(senses, wordnet, real_words):
     plural of a -man noun (women, which morphy makes by rule)."""
     labels_of = {}
     for pos in POS_ORDER:
-        exceptions = read_exceptions(wordnet, pos)
-        forms_of = {}
-        for form, bases in exceptions.items():
-            for base in bases:
-                forms_of.setdefault(base, set()).add(form)
-        for base, forms in forms_of.items():
+        for base, forms in forms_by_base(read_exceptions(wordnet, pos)).items():
             labels_of[(base, pos)] = {irregular_label(f, pos, base, forms)
                                       for f in forms if f in real_words}
     out = []
@@ -303,10 +307,7 @@ def choose_entries(senses, wordnet, real_words):
     irregular_bases = set()
     for pos in POS_ORDER:
         exceptions = read_exceptions(wordnet, pos)
-        forms_of = {}
-        for form, bases in exceptions.items():
-            for base in bases:
-                forms_of.setdefault(base, set()).add(form)
+        forms_of = forms_by_base(exceptions)
         for form, bases in sorted(exceptions.items()):
             for base in bases:
                 offer_form(form, base, pos, irregular_label(form, pos, base, forms_of[base]))
