@@ -18,8 +18,6 @@ const char16_t* const kQueryLetters[27] = {
     u"N", u"O", u"P", u"Q", u"R", u"S", u"T", u"U", u"V", u"W", u"X", u"Y", u"Z",
 };
 
-constexpr int kPointsPerLetter = 10;
-
 // Copies src into dst of capacity units, always terminated, never past the buffer.
 void CopyUnits(char16_t* dst, int capacity, const char16_t* src) {
   int i = 0;
@@ -55,7 +53,7 @@ void RecordHit(GameContext& context, FoundWord& record, int length) {
   ++scan.combo;
   CountUp(context.save.totalWordsFound);
   if (context.save.bestCombo < scan.combo) context.save.bestCombo = scan.combo;
-  context.status.score += length * scan.combo * kPointsPerLetter;
+  context.status.score += WordScore(length, scan.combo);
 }
 
 // Moves to the next candidate; true when the one just examined was the last.
@@ -96,6 +94,8 @@ bool Advance(GameContext& context) {
 }
 
 }  // namespace
+
+int WordScore(int length, int combo) { return length * combo * kPointsPerLetter; }
 
 void ResetScan(GameContext& context) {
   context.scan = ScanState{};

@@ -13,6 +13,7 @@ constexpr int SCAN_DONE = 3;
 
 constexpr int kWordUnits = 12;     // room for 11 units and the terminating zero
 constexpr int kFoundWordCount = 200;
+constexpr int kPointsPerLetter = 10;
 
 struct ScanState {
   std::int32_t direction;
@@ -37,6 +38,8 @@ enum class ScanView {
   kResults,  // the results view: the scan was done before this frame
 };
 
+// What a word found scores: its length x the combo, counting the word, x kPointsPerLetter.
+int WordScore(int length, int combo);
 void ResetScan(GameContext& context);
 // Examines the next candidate, unless a found word is still held on screen.
 ScanView ScanStep(GameContext& context);

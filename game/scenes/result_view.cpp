@@ -3,6 +3,7 @@
 
 #include "game/board.h"
 #include "game/main.h"
+#include "game/meaning_grid.h"
 #include "game/scoring.h"
 #include "kit/kit.h"
 
@@ -12,7 +13,6 @@ constexpr int kTextX = 500;
 constexpr int kWordY = 214;
 constexpr int kWordFontSize = 36;
 constexpr int kSmallFontSize = 18;
-constexpr int kUnitsPerLine = 12;
 constexpr int kUnitPitch = 17;
 constexpr int kLinePitch = 22;
 
@@ -40,7 +40,7 @@ void DrawMeaningText(const char16_t* text, int top, int lineLimit) {
   for (int index = 0; index < length; ++index) {
     DrawFormatString(kTextX + kUnitPitch * column, top + kLinePitch * line, COLOR_BLACK, u"%lc",
                      static_cast<int>(text[index]));
-    if (++column == kUnitsPerLine) {
+    if (++column == kMeaningPlacesPerLine) {
       column = 0;
       ++line;
     }
@@ -62,9 +62,9 @@ void DrawScanDisplay(GameContext& context) {
     DrawFormatString(kTextX, kWordY, COLOR_BLACK, u"%s", scan.candidate);
     SetTextFont(kSmallFontSize);
     DrawFormatString(kTextX, 256, COLOR_BLACK, u"%d COMBO!!", scan.combo);
-    DrawFormatString(kTextX, 274, COLOR_BLACK, u"%d × %d × 10 = %d", length, scan.combo,
-                     length * scan.combo * 10);
-    DrawMeaningText(scan.candidateMeaning, 308, 5);
+    DrawFormatString(kTextX, 274, COLOR_BLACK, u"%d × %d × %d = %d", length, scan.combo,
+                     kPointsPerLetter, WordScore(length, scan.combo));
+    DrawMeaningText(scan.candidateMeaning, 308, kScanMeaningLines);
   }
   DrawScoreDigits(context, context.status.score);
 }
@@ -79,5 +79,5 @@ void DrawResultsView(GameContext& context) {
   DrawFormatString(kTextX, kWordY, COLOR_BLACK, u"%s", page.wordText);
   DrawScoreDigits(context, context.status.score);
   SetTextFont(kSmallFontSize);
-  DrawMeaningText(page.meaningText, 256, 9);
+  DrawMeaningText(page.meaningText, 256, kResultsMeaningLines);
 }

@@ -1,11 +1,35 @@
-"""Writing meanings for the game's meaning grid: one UTF-16 unit a place, 12 places a line; the
-scan display shows the first 60 units, the results view the first 108. Every Latin letter,
-digit, space and ASCII mark is written full-width so that it fills its place."""
+"""Writing meanings for the game's meaning grid: one UTF-16 unit a place, so many places a
+line; the scan display shows the first lines, the results view more (game/meaning_grid.h holds
+the measures). Every Latin letter, digit, space and ASCII mark is written full-width so that it
+fills its place."""
 
-from . import japanese, wordnet
+import os
+import re
 
-LIMIT = 108       # what the results view shows
-SCAN_LIMIT = 60   # what the scan display shows: the mark and the first equivalent fit in it
+from . import fail, japanese, read_lines, wordnet
+
+# The game's own measures of the grid, so that a meaning is cut where its screens cut it.
+GRID_HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
+                           "game", "meaning_grid.h")
+MEASURE_RE = re.compile(r"\s*constexpr\s+int\s+(\w+)\s*=\s*(\d+)\s*;")
+
+
+def grid_limits(path):
+    """(units the results view shows, units the scan display shows), from the game's header."""
+    measures = {}
+    for line in read_lines(path):
+        m = MEASURE_RE.match(line)
+        if m:
+            measures[m.group(1)] = int(m.group(2))
+    try:
+        per_line = measures["kMeaningPlacesPerLine"]
+        return (per_line * measures["kResultsMeaningLines"],
+                per_line * measures["kScanMeaningLines"])
+    except KeyError as e:
+        fail("%s lacks the measure %s" % (path, e))
+
+
+LIMIT, SCAN_LIMIT = grid_limits(GRID_HEADER)
 ELLIPSIS = "…"
 
 POS_MARK = {"n": "【名】", "v": "【動】", "a": "【形】", "r": "【副】"}

@@ -153,6 +153,15 @@ def read_exceptions(wordnet, pos):
     return exceptions
 
 
+def forms_by_base(exceptions):
+    """base -> {form}: the irregular forms of each base of an exception list."""
+    forms_of = {}
+    for form, bases in exceptions.items():
+        for base in bases:
+            forms_of.setdefault(base, set()).add(form)
+    return forms_of
+
+
 def read_word_list(path):
     """The lower-case plain words of a system word list (no capitals, no possessives)."""
     return {w for w in read_lines(path) if LETTERS_RE.fullmatch(w)}
@@ -240,6 +249,33 @@ def irregular_label(form, pos, base, forms):
     return SUPERLATIVE if form.endswith("st") else COMPARATIVE
 
 
+def forms_beside_irregular(senses, wordnet, real_words):
+    """(form, base, pos, label) for the regular forms that no real irregular form replaces: the
+    past of a verb whose listed forms are its participle (showed beside shown) or no words of
+    the word list (dreamed beside dreamt), the like for plurals and comparisons, and the -men
+    plural of a -man noun (women, which morphy makes by rule)."""
+    labels_of = {}
+    for pos in POS_ORDER:
+        for base, forms in forms_by_base(read_exceptions(wordnet, pos)).items():
+            labels_of[(base, pos)] = {irregular_label(f, pos, base, forms)
+                                      for f in forms if f in real_words}
+    out = []
+    for base in sorted(senses):
+        for pos in sorted(senses[base], key=POS_ORDER.index):
+            if pos == "n" and base.endswith("man"):
+                out.append((base[:-3] + "men", base, pos, PLURAL))
+            labels = labels_of.get((base, pos))
+            if labels is None:
+                continue
+            for form, label in regular_forms(base, pos):
+                if label in (THIRD, ING) or label in labels:
+                    continue
+                if label in (COMPARATIVE, SUPERLATIVE) and form in senses:
+                    continue
+                out.append((form, base, pos, label))
+    return out
+
+
 def keep(word):
     return WORD_RE.fullmatch(word) is not None and VOWEL_RE.search(word) is not None
 
@@ -271,10 +307,7 @@ def choose_entries(senses, wordnet, real_words):
     irregular_bases = set()
     for pos in POS_ORDER:
         exceptions = read_exceptions(wordnet, pos)
-        forms_of = {}
-        for form, bases in exceptions.items():
-            for base in bases:
-                forms_of.setdefault(base, set()).add(form)
+        forms_of = forms_by_base(exceptions)
         for form, bases in sorted(exceptions.items()):
             for base in bases:
                 offer_form(form, base, pos, irregular_label(form, pos, base, forms_of[base]))
@@ -291,6 +324,10 @@ def choose_entries(senses, wordnet, real_words):
                 if label in (COMPARATIVE, SUPERLATIVE) and form in senses:
                     continue
                 offer_form(form, base, pos, label)
+    # Regular forms that the irregular ones leave standing fill only words still free.
+    for form, base, pos, label in forms_beside_irregular(senses, wordnet, real_words):
+        if form not in best:
+            offer_form(form, base, pos, label)
     return {word: entry for word, (_, entry) in best.items()}
 
 
