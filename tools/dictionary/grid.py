@@ -70,11 +70,17 @@ def meaning(entry, equivalents):
     head = POS_MARK[entry.pos]
     if entry.label is not None:
         head += full_width(entry.base) + "の" + LABEL[entry.label] + "："
-    items = []
+    items, said = [], set()
     for eq in equivalents:
         form = inflected(eq, entry.label)
-        if form is not None and form.text() not in items:
+        if form is None:
+            continue
+        # One item for each word as said: エジプト・コブラ is エジプトコブラ, and 誤った and
+        # 過った (誤る, 過つ) are both あやまった.
+        key = japanese.spoken(form)
+        if key not in said:
             items.append(form.text())
+            said.add(key)
     if items and units(head + items[0]) <= SCAN_LIMIT:
         text = head + items[0]
         for item in items[1:]:
