@@ -7,6 +7,7 @@ from . import japanese, wordnet
 LIMIT = 108       # what the results view shows
 SCAN_LIMIT = 60   # what the scan display shows: the mark and the first equivalent fit in it
 ELLIPSIS = "…"
+LIGHT_VERB = {"する", "している"}  # as a verb and as an adjective (te iru)
 
 POS_MARK = {"n": "【名】", "v": "【動】", "a": "【形】", "r": "【副】"}
 LABEL = {wordnet.PLURAL: "複数形", wordnet.THIRD: "三単現", wordnet.PAST: "過去形",
@@ -73,7 +74,9 @@ def meaning(entry, equivalents):
     items, said = [], set()
     for eq in equivalents:
         form = inflected(eq, entry.label)
-        if form is None:
+        # The bare light verb する is do; for another word (fare, worth) it is a fragment of
+        # an expression (うまくする, 〜円する).
+        if form is None or eq.surface in LIGHT_VERB and entry.base != "do":
             continue
         # One item for each word as said: エジプト・コブラ is エジプトコブラ, and 誤った and
         # 過った (誤る, 過つ) are both あやまった.

@@ -68,8 +68,6 @@ def past(eq):
         reading = _replace_end(eq.reading, "くる", "きた")
     elif cls == "v5k-s" and eq.reading.endswith("ゆく"):
         # ゆく takes the ta form of いく (行った, いった); its compounds (落ちゆく) have none in use.
-        if eq.reading != "ゆく":
-            return None
         surface = {"行く": "行った", "ゆく": "いった"}.get(eq.surface)
         reading = "いった"
     else:

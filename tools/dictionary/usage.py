@@ -40,41 +40,25 @@ def choose_readings(edict, lexicon):
     (異なり, read けなり, is 異なる's ことなり). Returns (words decided by the lexicon, words
     decided by EDICT). A verb that EDICT gives in several readings, none common, is left
     out (rare) unless the lexicon tells which reading is meant."""
-    common = {e.head for e in edict.entries if e.common}
-    words = {}
+    common = {e.head for e in edict.entries if e.common}  # EDICT's common reading holds
+    forms = {}
     for e in edict.entries:
         # A kana word has one reading; a word written in kana (uk) shows its reading anyway.
-        if e.head == e.reading or "uk" in e.senses[0].tags or e.index in edict.rare and (
-                e.head in common or not is_verb(e.senses[0])):
+        if e.head == e.reading or e.head in common or "uk" in e.senses[0].tags or \
+                e.index in edict.rare and not is_verb(e.senses[0]):
             continue
-        words.setdefault(same_word(e), []).append(e)
+        forms.setdefault(e.head, []).append(e)
     by_lexicon = by_order = 0
-    for (head, _), lines in words.items():
-        if any(e.common for e in lines):
-            continue  # EDICT's common reading holds
-        if all(e.index in edict.rare for e in lines):
-            best = lexicon.prefer(head, [hiragana(e.reading) for e in lines])
-            if best is not None and len(lines) > 1:
-                by_lexicon += 1
-                edict.rare.difference_update(e.index for e in lines
-                                             if hiragana(e.reading) == best)
+    for head, lines in forms.items():
+        if len(lines) == 1 and not PRENOMINAL & set(lines[0].senses[0].pos):
             continue
-        read = [(e, hiragana(e.reading)) for e in lines]
-        if PRENOMINAL & set(lines[0].senses[0].pos) and lexicon.only_inflection(head):
-            known = lexicon.readings(head)
-            edict.rare.update(e.index for e, r in read if r not in known)
-            read = [(e, r) for e, r in read if r in known]
-        if len(read) < 2:
-            continue
-        readings = [r for _, r in read]
-        gikun = [r for e, r in read if "gikun" in e.senses[0].tags]
-        best = None if gikun else lexicon.prefer(head, readings)
-        if best is None:
-            by_order += 1
-            best = (gikun or readings)[0]
-        else:
-            by_lexicon += 1
-        edict.rare.update(e.index for e, r in read if r != best)
+        words = {}
+        for e in lines:
+            words.setdefault(same_word(e), []).append(e)
+        for word in words.values():
+            decided = choose_reading(edict, lexicon, head, word)
+            by_lexicon += decided == "lexicon"
+            by_order += decided == "order"
     return by_lexicon, by_order
 
 
@@ -102,10 +86,35 @@ def order_readings(edict, lexicon):
         places = [e.index for e in lines]
         for e, place in zip([lines[first]] + lines[:first] + lines[first + 1:], places):
             e.index = place
-    edict.entries.sort(key=lambda e: e.index)
-    for lines in edict.by_form.values():
-        lines.sort(key=lambda e: e.index)
+            edict.entries[place] = e
+        for form in {head} | {e.reading for e in lines}:
+            edict.by_form[form].sort(key=lambda e: e.index)
     return moved
+
+
+def choose_reading(edict, lexicon, head, lines):
+    """Marks rare all but one reading of one written word; says who chose it: "lexicon",
+    "order" (EDICT), or None where there was no choice."""
+    read = [(e, hiragana(e.reading)) for e in lines]
+    if all(e.index in edict.rare for e in lines):
+        best = lexicon.prefer(head, [r for _, r in read])
+        if best is None or len(lines) < 2:
+            return None
+        edict.rare.difference_update(e.index for e, r in read if r == best)
+        return "lexicon"
+    if PRENOMINAL & set(lines[0].senses[0].pos) and lexicon.only_inflection(head):
+        known = lexicon.readings(head)
+        edict.rare.update(e.index for e, r in read if r not in known)
+        read = [(e, r) for e, r in read if r in known]
+    if len(read) < 2:
+        return None
+    readings = [r for _, r in read]
+    gikun = [r for e, r in read if "gikun" in e.senses[0].tags]
+    best = None if gikun else lexicon.prefer(head, readings)
+    decided = "order" if best is None else "lexicon"
+    best = best or (gikun or readings)[0]
+    edict.rare.update(e.index for e, r in read if r != best)
+    return decided
 
 
 def learn_adjectives(edict, lexicon):
@@ -152,11 +161,8 @@ def adjective_suffix(entry, sense):
 
 def fragment(entry, sense):
     """Whether a headword is no word on its own: a suffix or prefix written in kana (がかる),
-    a particle with a light verb, or the bare light verb する beyond its first sense (to be
-    worth, to cost: 〜円する)."""
+    or a particle with a light verb (〜とする)."""
     shown = entry.reading if "uk" in sense.tags else entry.head
     if {"suf", "pref"} & set(sense.pos) and KANA_RE.match(shown):
         return True
-    if "exp" in sense.pos and HANGING_RE.match(shown):
-        return True
-    return entry.reading == "する" and sense is not entry.senses[0]
+    return "exp" in sense.pos and bool(HANGING_RE.match(shown))
