@@ -183,7 +183,7 @@ TEST(DictionaryForms, NoItemIsEmptyOrAFragment) {
   std::set<std::u16string> fragments;
   for (const std::u16string& text :
        Split(u"な の い た て ている ていた とする とした としている ことができる ことができた "
-             u"ことができている がかる がかった がかっている",
+             u"ことができている がかる がかった がかっている ような",
              u" "))
     fragments.insert(text);
   // The bare light verb is do, and only do.

@@ -213,9 +213,11 @@ class Fragments(unittest.TestCase):
                 "とする /(exp,vs-i) to try to .../to be about to do .../",
                 "事が出来る [ことができる] /(exp,v1) (uk) to be able (to)/(P)/",
                 "がかる /(suf,v5r) to appear .../to look like .../",
+                "様な [ような] /(adj-pn) (1) (uk) like/similar to/",
                 "前 [まえ] /(n-adv,n-t,suf) (1) ago/before/(P)/"])
         cases = [("とする", "v", False, None), ("事が出来る", "a", True, None),
-                 ("がかる", "v", False, None), ("前", "r", False, "前（まえ）")]
+                 ("がかる", "v", False, None), ("様な", "a", False, None),
+                 ("前", "r", False, "前（まえ）")]
         for head, pos, as_adjective, text in cases:
             entry = edict.by_form[head][0]
             eq = fitting_form(entry, entry.senses[0], pos, verb_as_adjective=as_adjective)

@@ -161,8 +161,8 @@ def adjective_suffix(entry, sense):
 
 def fragment(entry, sense):
     """Whether a headword is no word on its own: a suffix or prefix written in kana (がかる),
-    or a particle with a light verb (〜とする)."""
+    a particle with a light verb (〜とする), or ような (〜のような)."""
     shown = entry.reading if "uk" in sense.tags else entry.head
     if {"suf", "pref"} & set(sense.pos) and KANA_RE.match(shown):
         return True
-    return "exp" in sense.pos and bool(HANGING_RE.match(shown))
+    return shown in ("ような", "ように") or "exp" in sense.pos and bool(HANGING_RE.match(shown))
