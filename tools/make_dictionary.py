@@ -14,11 +14,12 @@ import sqlite3
 import sys
 
 from dictionary import fail, read_lines
-from dictionary import grid, licences, slurs, wordnet
+from dictionary import grid, licences, slurs, usage, wordnet
 from dictionary.edict import Edict
 from dictionary.equivalents import Finder, fitting_form
 from dictionary.japanese import Equivalent
 from dictionary.freedict import FreeDict
+from dictionary.lexicon import Lexicon
 
 ITEM_RE = re.compile(r"^([^（）]+)(?:（([^（）]+)）)?$")
 OVERRIDE_POS = {"n": "n", "v": "v", "a": "a", "r": "r"}
@@ -124,6 +125,8 @@ def main():
     parser.add_argument("--freedict", default="/usr/share/dictd/freedict-eng-jpn",
                         help="dictd files without .index and .dict.dz")
     parser.add_argument("--edict", default="/usr/share/edict/edict")
+    parser.add_argument("--ipadic", default="/usr/share/mecab/dic/ipadic",
+                        help="MeCab's IPA dictionary: its CSV files give readings' frequencies")
     parser.add_argument("--own", required=True)
     parser.add_argument("--overrides", required=True)
     parser.add_argument("--copyright", default="/usr/share/doc/wordnet-base/copyright")
@@ -138,6 +141,10 @@ def main():
 
     senses, entries, left_out = wordnet.load(args.wordnet, args.words, slurs.is_slur)
     edict = Edict(args.edict)
+    lexicon = Lexicon(args.ipadic)
+    by_lexicon, by_order = usage.choose_readings(edict, lexicon)
+    reordered = usage.order_readings(edict, lexicon)
+    usage.learn_adjectives(edict, lexicon)
     freedict = FreeDict(args.freedict + ".index", args.freedict + ".dict.dz")
     overrides = read_overrides(args.overrides, edict)
     own_senses_of_overridden(entries, senses, overrides)
@@ -161,6 +168,9 @@ def main():
     licences.write_freedict(args.freedict_copyright, args.freedict_licence)
     licences.write_edict(args.edict_copyright, args.edict_licence)
 
+    print("readings: %d written words with several readings and none common, %d chosen by"
+          " IPADIC's costs, %d by EDICT; %d spellings of several words read first as IPADIC"
+          " says" % (by_lexicon + by_order, by_lexicon, by_order, reordered))
     total = len(meanings)
     print("quorvid.db: %d words, %d (%.1f%%) in Japanese, %d in English; %d slurs left out"
           % (total, total - len(english), 100.0 * (total - len(english)) / total, len(english),

@@ -38,7 +38,7 @@ class Sense:
 
 
 class Entry:
-    __slots__ = ("head", "reading", "senses", "common", "index")
+    __slots__ = ("head", "reading", "senses", "common", "index", "usage")
 
     def __init__(self, head, reading, senses, common, index):
         self.head = head
@@ -46,6 +46,7 @@ class Entry:
         self.senses = senses
         self.common = common  # marked (P): a common word
         self.index = index    # the line's place in the file, for a stable order
+        self.usage = None     # how Japanese uses it as an adjective, where known (usage.py)
 
 
 INNER_PARENS_RE = re.compile(r"\([^()]*\)")

@@ -6,6 +6,7 @@ import re
 
 from .edict import BAD_TAGS, strip_parentheses
 from .japanese import Equivalent, progressive
+from .usage import adjective_suffix, fragment
 
 VERB_TAG_RE = re.compile(r"^(v1|v5[a-z-]*|vk|vs-i|vs-s|vz)$")
 KATAKANA_RE = re.compile(r"^[\u30a1-\u30fa\u30fc\u30fb]+$")
@@ -60,6 +61,8 @@ def fitting_form(entry, sense, pos, verb_as_adjective=False):
     reading = entry.reading
     surface = reading if "uk" in sense.tags else entry.head
     verb = sorted(t for t in tags if VERB_TAG_RE.match(t))
+    if fragment(entry, sense):
+        return None
     if pos == "n":
         return Equivalent(surface, reading, "n") if tags & NOUN_TAGS else None
     if pos == "v":
@@ -71,10 +74,9 @@ def fitting_form(entry, sense, pos, verb_as_adjective=False):
     if pos == "a":
         if tags & {"adj-i", "adj-ix", "adj-pn", "adj-f", "num"}:
             return Equivalent(surface, reading, "a")
-        if "adj-na" in tags:
-            return Equivalent(surface + "な", reading + "な", "a")
-        if "adj-no" in tags:
-            return Equivalent(surface + "の", reading + "の", "a")
+        suffix = adjective_suffix(entry, sense)
+        if suffix is not None:
+            return Equivalent(surface + suffix, reading + suffix, "a")
         if verb and verb_as_adjective:
             return progressive(Equivalent(surface, reading, "a", verb[0]))
         return None

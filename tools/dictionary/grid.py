@@ -31,6 +31,7 @@ def grid_limits(path):
 
 LIMIT, SCAN_LIMIT = grid_limits(GRID_HEADER)
 ELLIPSIS = "…"
+LIGHT_VERB = {"する", "している"}  # as a verb and as an adjective (te iru)
 
 POS_MARK = {"n": "【名】", "v": "【動】", "a": "【形】", "r": "【副】"}
 LABEL = {wordnet.PLURAL: "複数形", wordnet.THIRD: "三単現", wordnet.PAST: "過去形",
@@ -94,11 +95,19 @@ def meaning(entry, equivalents):
     head = POS_MARK[entry.pos]
     if entry.label is not None:
         head += full_width(entry.base) + "の" + LABEL[entry.label] + "："
-    items = []
+    items, said = [], set()
     for eq in equivalents:
         form = inflected(eq, entry.label)
-        if form is not None and form.text() not in items:
+        # The bare light verb する is do; for another word (fare, worth) it is a fragment of
+        # an expression (うまくする, 〜円する).
+        if form is None or eq.surface in LIGHT_VERB and entry.base != "do":
+            continue
+        # One item for each word as said: エジプト・コブラ is エジプトコブラ, and 誤った and
+        # 過った (誤る, 過つ) are both あやまった.
+        key = japanese.spoken(form)
+        if key not in said:
             items.append(form.text())
+            said.add(key)
     if items and units(head + items[0]) <= SCAN_LIMIT:
         text = head + items[0]
         for item in items[1:]:
