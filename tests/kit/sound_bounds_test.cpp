@@ -129,9 +129,14 @@ constexpr Mp3Frame kMpeg2Large = {0xF3, 0xE4, 480};  // MPEG-2, 24 kHz, 160 kbit
 constexpr Mp3Frame kMpeg1Free = {0xFB, 0x04, 40};    // MPEG-1, 48 kHz, free format
 
 void PutFrames(std::vector<unsigned char>& out, const Mp3Frame& frame, int count) {
-  for (int i = 0; i < count; ++i) {
-    out.insert(out.end(), {0xFF, frame.b1, frame.b2, 0xC0});
-    out.insert(out.end(), static_cast<size_t>(frame.bytes - 4), 0);
+  const size_t first = out.size();
+  const auto bytes = static_cast<size_t>(frame.bytes);
+  out.resize(first + bytes * static_cast<size_t>(count), 0);
+  for (size_t at = first; at < out.size(); at += bytes) {
+    out[at] = 0xFF;
+    out[at + 1] = frame.b1;
+    out[at + 2] = frame.b2;
+    out[at + 3] = 0xC0;
   }
 }
 
@@ -144,7 +149,8 @@ std::vector<unsigned char> Id3Tag() {
 }
 
 std::vector<unsigned char> Mp3(bool tagged, const Mp3Frame& frame, int count) {
-  std::vector<unsigned char> out = tagged ? Id3Tag() : std::vector<unsigned char>();
+  std::vector<unsigned char> out;
+  if (tagged) out = Id3Tag();
   PutFrames(out, frame, count);
   return out;
 }
