@@ -32,8 +32,8 @@ bool ParseFrame(const unsigned char h[4], Frame& frame) {
   const int layer = (h[1] >> 1) & 3;
   const int bitrateIndex = h[2] >> 4;
   const int rateIndex = (h[2] >> 2) & 3;
-  if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0 || version == 1 || layer != 1 ||
-      bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
+  if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0 || version == 1 || layer != 1 || bitrateIndex == 0 ||
+      bitrateIndex == 15 || rateIndex == 3)
     return false;
   const bool mpeg1 = version == 3;
   frame.version = version;
@@ -42,8 +42,8 @@ bool ParseFrame(const unsigned char h[4], Frame& frame) {
   frame.rate = kRates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
   frame.samples = mpeg1 ? 1152 : 576;
   const int padding = (h[2] >> 1) & 1;
-  frame.bytes = frame.samples / 8 * kKilobits[mpeg1 ? 0 : 1][bitrateIndex] * 1000 / frame.rate +
-                padding;
+  frame.bytes =
+      frame.samples / 8 * kKilobits[mpeg1 ? 0 : 1][bitrateIndex] * 1000 / frame.rate + padding;
   return true;
 }
 
@@ -51,13 +51,11 @@ bool ParseFrame(const unsigned char h[4], Frame& frame) {
 // mixer takes for MP3 untagged, one that starts like a Layer III frame; -1 for neither.
 Sint64 FirstFrame(SDL_RWops* rw) {
   unsigned char h[10];
-  if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0 || SDL_RWread(rw, h, 1, sizeof h) != sizeof h)
-    return -1;
+  if (SDL_RWseek(rw, 0, RW_SEEK_SET) != 0 || SDL_RWread(rw, h, 1, sizeof h) != sizeof h) return -1;
   if (std::memcmp(h, "ID3", 3) != 0) return h[0] == 0xFF && (h[1] & 0xE6) == 0xE2 ? 0 : -1;
   // Versions 2 to 4 give the tag's size in four 7-bit bytes, and a footer when flagged;
   // a decoder might not skip a tag of any other shape, and would find frames inside it.
-  if (h[3] < 2 || h[3] > 4 || h[4] == 0xFF || ((h[6] | h[7] | h[8] | h[9]) & 0x80) != 0)
-    return -1;
+  if (h[3] < 2 || h[3] > 4 || h[4] == 0xFF || ((h[6] | h[7] | h[8] | h[9]) & 0x80) != 0) return -1;
   const Sint64 size = Sint64{h[6]} << 21 | Sint64{h[7]} << 14 | Sint64{h[8]} << 7 | h[9];
   return sizeof h + size + ((h[5] & 0x10) != 0 ? 10 : 0);
 }

@@ -112,8 +112,7 @@ Mix_Chunk* LoadChunk(const std::string& file) {
   const Length length = LengthOf(rw);
   Mix_Chunk* chunk = nullptr;
   // The file is closed here: the mixer leaks it when the format is not one it knows.
-  if (length.seconds >= 0 && length.seconds <= length.limit &&
-      SDL_RWseek(rw, 0, RW_SEEK_SET) == 0)
+  if (length.seconds >= 0 && length.seconds <= length.limit && SDL_RWseek(rw, 0, RW_SEEK_SET) == 0)
     chunk = Mix_LoadWAV_RW(rw, 0);
   SDL_RWclose(rw);
   // The decoder has the last word on the length.

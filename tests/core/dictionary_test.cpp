@@ -105,9 +105,9 @@ TEST_F(DictionaryTest, MissesGiveTheEmptyTextWithoutDebugText) {
                                          {"twice", "second"}});
   sqlite3* writer = nullptr;
   ASSERT_EQ(sqlite3_open("quorvid.db", &writer), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(writer, "INSERT INTO list VALUES('NULLED', NULL);", nullptr, nullptr,
-                         nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(writer, "INSERT INTO list VALUES('NULLED', NULL);", nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(writer);
   sqlite3* db = OpenDictionary();
   struct Case {

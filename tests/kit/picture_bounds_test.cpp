@@ -4,19 +4,18 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "kit/internal.h"
 #include "kit/kit.h"
+#include "tests/support/crafted_files.h"
 #include "tests/support/game_run.h"
 #include "tests/support/memory_limit.h"
 
@@ -179,42 +178,32 @@ TEST_F(PictureBounds, PicturesPast8192OnASideAreRefused) {
 }
 
 TEST_F(PictureBounds, CraftedFilesAreRefusedBeforeDecodingAndWithoutWaiting) {
-  auto bytes = [](std::vector<unsigned char> content) {
-    return [content](const std::string& path) { testkit::WriteBytes(path, content); };
-  };
+  using testkit::WithBytes;
   struct Case {
     std::string name;
-    std::function<void(const std::string&)> make;
+    testkit::MakeFile make;
   };
   // The old kit decoded the files of 9000 x 9000 whole, in some 80 to 250 MB, before it
   // found them too large, and waited on the FIFO for good.
   const Case cases[] = {
-      {"Claims20000.jpg", bytes(JpegClaiming(20000, 20000))},
-      {"Claims65500.jpg", bytes(JpegClaiming(65500, 65500))},
-      {"Claims9000.jpg", bytes(JpegClaiming(9000, 9000))},
-      {"Claims20000.gif", bytes(GifClaiming(20000, 20000))},
-      {"Claims65500.gif", bytes(GifClaiming(65500, 65500))},
-      {"Claims9000.gif", bytes(GifClaiming(9000, 9000))},
-      {"Claims9000.bmp", bytes(BmpClaiming(9000, 9000))},
-      {"Claims20000.bmp", bytes(BmpClaiming(20000, 20000))},
-      {"Fifo.png", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
-      {"Zero.png", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+      {"Claims20000.jpg", WithBytes(JpegClaiming(20000, 20000))},
+      {"Claims65500.jpg", WithBytes(JpegClaiming(65500, 65500))},
+      {"Claims9000.jpg", WithBytes(JpegClaiming(9000, 9000))},
+      {"Claims20000.gif", WithBytes(GifClaiming(20000, 20000))},
+      {"Claims65500.gif", WithBytes(GifClaiming(65500, 65500))},
+      {"Claims9000.gif", WithBytes(GifClaiming(9000, 9000))},
+      {"Claims9000.bmp", WithBytes(BmpClaiming(9000, 9000))},
+      {"Claims20000.bmp", WithBytes(BmpClaiming(20000, 20000))},
+      {"Fifo.png", testkit::Fifo()},
+      {"Zero.png", testkit::LinkToZeroDevice()},
   };
-#if defined(__SANITIZE_ADDRESS__)
-  const long headroom = 0;  // AddressSanitizer reserves more address space than a limit would leave
-#else
-  const long headroom = 512L << 20;  // room for the old kit's decoding, which the growth shows
-#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.make("Assets/Image/" + c.name);
-    const std::string gamePath = "Assets\\Image\\" + c.name;
-    const int code = testkit::ExitCodeWithin([] {}, headroom, 60, [&] {
-      const long before = testkit::PeakResidentBytes();
-      if (LoadGraph(std::u16string(gamePath.begin(), gamePath.end()).c_str()) != -1) return 4;
-      return testkit::PeakResidentBytes() - before < (32L << 20) ? 0 : 3;
-    });
-    EXPECT_EQ(code, 0) << "3: decoded before it was refused, 4: loaded, 142: still waiting";
+    const std::u16string gamePath =
+        u"Assets\\Image\\" + std::u16string(c.name.begin(), c.name.end());
+    EXPECT_EQ(testkit::TryCraftedLoad([] {}, [&] { return LoadGraph(gamePath.c_str()); }), 0)
+        << testkit::kRefusalCodes;
   }
 }
 

@@ -5,21 +5,19 @@
 // loads gives -1.
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "kit/internal.h"
 #include "kit/kit.h"
+#include "tests/support/crafted_files.h"
 #include "tests/support/game_run.h"
 #include "tests/support/memory_limit.h"
 
@@ -83,14 +81,14 @@ std::vector<unsigned char> Aiff(std::uint32_t rate, std::uint32_t frames) {
 std::vector<unsigned char> Voc(std::uint32_t rate, std::uint32_t samples) {
   const char kMagic[] = "Creative Voice File\x1A";
   std::vector<unsigned char> out(kMagic, kMagic + sizeof kMagic - 1);
-  PutLittle(out, 26, 2);                     // the header's size
-  PutLittle(out, 0x0114, 2);                 // version 1.20
-  PutLittle(out, ~0x0114u + 0x1234u, 2);     // its check
+  PutLittle(out, 26, 2);                  // the header's size
+  PutLittle(out, 0x0114, 2);              // version 1.20
+  PutLittle(out, ~0x0114u + 0x1234u, 2);  // its check
   out.push_back(9);
   PutLittle(out, 12 + samples, 3);
   PutLittle(out, rate, 4);
-  out.push_back(8);  // bits a sample
-  out.push_back(1);  // mono
+  out.push_back(8);      // bits a sample
+  out.push_back(1);      // mono
   PutLittle(out, 0, 2);  // unsigned PCM
   PutLittle(out, 0, 4);
   for (std::uint32_t i = 0; i < samples; ++i) out.push_back(i % 2 ? 0x70 : 0x90);
@@ -182,101 +180,78 @@ class SoundBounds : public ::testing::Test {
     testkit::WriteBytes(dir_ / name, bytes);
     return LoadSoundMem(U16(dir_ / name).c_str(), 3, -1);
   }
-  testkit::TempDir dir_;
-};
-
-TEST_F(SoundBounds, SoundsLongerThanTenMinutesAreRefused) {
   struct Case {
     const char* name;
     std::vector<unsigned char> file;
     bool loads;
   };
-  const Case cases[] = {
+  // Each file loads and plays, or gives -1, as its case says.
+  void ExpectLoads(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const int handle = Load(c.name, c.file);
+      if (c.loads) {
+        EXPECT_GE(handle, 0);
+        EXPECT_EQ(PlaySoundMem(handle, DX_PLAYTYPE_BACK, TRUE), 0);
+      } else {
+        EXPECT_EQ(handle, -1);
+      }
+    }
+  }
+  testkit::TempDir dir_;
+};
+
+TEST_F(SoundBounds, SoundsLongerThanTenMinutesAreRefused) {
+  ExpectLoads({
       {"one-hertz.wav", Wav(1, 7200), false},       // 7 KB for 2 hours, 1.3 GB converted
       {"601-seconds.wav", Wav(100, 60100), false},  // 59 KB
       {"599-seconds.wav", Wav(100, 59900), true},   // 106 MB once converted
       {"one-hertz.aiff", Aiff(1, 7200), false},     // the same, in AIFF
       {"601-seconds.aiff", Aiff(100, 60100), false},
       {"two-seconds.aiff", Aiff(8000, 16000), true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const int handle = Load(c.name, c.file);
-    if (c.loads) {
-      EXPECT_GE(handle, 0);
-      EXPECT_EQ(PlaySoundMem(handle, DX_PLAYTYPE_BACK, TRUE), 0);
-    } else {
-      EXPECT_EQ(handle, -1);
-    }
-  }
+  });
 }
 
 TEST_F(SoundBounds, Mp3sAreMeasuredFrameByFrameUpToTwoMinutes) {
-  struct Case {
-    const char* name;
-    std::vector<unsigned char> file;
-    bool loads;
-  };
-  const Case cases[] = {
+  ExpectLoads({
       {"119-seconds.mp3", Mp3(false, kMpeg1Tiny, 4958), true},
       {"121-seconds.mp3", Mp3(false, kMpeg1Tiny, 5042), false},
       {"tagged-mpeg2.mp3", Mp3(true, kMpeg2Tiny, 100), true},
       {"untagged-mpeg2.mp3", Mp3(false, kMpeg2Tiny, 100), true},
       {"free-format.mp3", Mp3(true, kMpeg1Free, 100), false},
       {"tiny-frames.mp3", Mp3OfTinyFrames(5100), false},  // 30 s by its first frame, 122 s whole
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const int handle = Load(c.name, c.file);
-    if (c.loads) {
-      EXPECT_GE(handle, 0);
-    } else {
-      EXPECT_EQ(handle, -1);
-    }
-  }
+  });
 }
 
 TEST(SoundCrafted, FilesAreRefusedBeforeDecodingAndWithoutWaiting) {
+  using testkit::WithBytes;
   testkit::TempDir dir;
-  auto bytes = [](std::vector<unsigned char> content) {
-    return [content](const std::string& path) { testkit::WriteBytes(path, content); };
-  };
   struct Case {
     const char* name;
-    std::function<void(const std::string&)> make;
+    testkit::MakeFile make;
   };
   // The old kit decoded each file for as long as it plays or memory lasted (the MIDI, 42
   // bytes, for hours; the MP3s, which their decoder guesses at 30 s and 576 s, for 10
   // minutes), and waited on the FIFO and the device for good.
   const Case cases[] = {
-      {"long.mid", bytes(LongMidi())},
-      {"one-hertz.voc", bytes(Voc(1, 600))},  // 10 minutes, 106 MB converted, slowly
-      {"tiny-frames.mp3", bytes(Mp3OfTinyFrames(25000))},
-      {"free-format.mp3", bytes(Mp3(false, kMpeg1Free, 24000))},
-      {"fifo.wav", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
-      {"zero.wav", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+      {"long.mid", WithBytes(LongMidi())},
+      {"one-hertz.voc", WithBytes(Voc(1, 600))},  // 10 minutes, 106 MB converted, slowly
+      {"tiny-frames.mp3", WithBytes(Mp3OfTinyFrames(25000))},
+      {"free-format.mp3", WithBytes(Mp3(false, kMpeg1Free, 24000))},
+      {"fifo.wav", testkit::Fifo()},
+      {"zero.wav", testkit::LinkToZeroDevice()},
   };
-#if defined(__SANITIZE_ADDRESS__)
-  const long headroom = 0;  // AddressSanitizer reserves more address space than a limit would leave
-#else
-  const long headroom = 512L << 20;  // room for the old kit's decoding, which the growth shows
-#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.make(dir / c.name);
     // The mixer starts in the child: its audio thread would not survive the fork.
-    const int code = testkit::ExitCodeWithin(
+    const int code = testkit::TryCraftedLoad(
         [] {
           setenv("SDL_AUDIODRIVER", "dummy", 1);
           kit::InitSound();
         },
-        headroom, 60,
-        [&] {
-          const long before = testkit::PeakResidentBytes();
-          if (LoadSoundMem(U16(dir / c.name).c_str(), 3, -1) != -1) return 4;
-          return testkit::PeakResidentBytes() - before < (32L << 20) ? 0 : 3;
-        });
-    EXPECT_EQ(code, 0) << "3: decoded before it was refused, 4: loaded, 142: still waiting";
+        [&] { return LoadSoundMem(U16(dir / c.name).c_str(), 3, -1); });
+    EXPECT_EQ(code, 0) << testkit::kRefusalCodes;
   }
 }
 
