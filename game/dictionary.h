@@ -9,8 +9,9 @@ struct Meaning {
   char16_t text[kMeaningUnits];
 };
 
-// Opens "quorvid.db" in the working directory; shows SQLITE_OPEN_ERROR on failure and
-// returns whatever handle SQLite left, so later lookups fail at their prepare.
+// Opens "quorvid.db" in the working directory to read, creating nothing. Shows
+// SQLITE_OPEN_ERROR when it cannot be opened (nothing for a missing file) and returns
+// whatever handle SQLite left, or null, so that later lookups fail at their prepare.
 sqlite3* OpenDictionary();
 // The meaning of word (ASCII capitals), or the empty text when it is not found.
 Meaning LookupMeaning(sqlite3* database, const char16_t* word);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kit/kit.h"
+struct SDL_RWops;
 struct SDL_Surface;
 
 namespace kit {
@@ -112,6 +113,11 @@ std::string Utf8(const char16_t* text);
 std::string Utf8(const char16_t* text, int length);
 std::string GamePath(const char16_t* path);
 
+// ---- data files (files.cpp) ------------------------------------------------------
+// A picture or sound file opened to read, or nullptr when it cannot be opened or is no
+// regular file: a FIFO or a device in its place is refused at once, never waited on.
+SDL_RWops* OpenDataFile(const std::string& path);
+
 // ---- pictures (draw.cpp) ------------------------------------------------------
 // A picture or a screen: 32-bit ARGB pixels, row-major, no padding.
 struct Picture {
@@ -134,8 +140,9 @@ void BlendPixel(std::uint32_t& dst, std::uint32_t src, int srcAlpha);
 void ClearFront();
 
 // ---- picture files (picture.cpp) -------------------------------------------------
-// A picture file as SDL_image decodes it, or nullptr when it cannot be read or is larger
-// than maxSide on either side. A PNG whose header claims more is refused before decoding.
+// A PNG or BMP file as SDL_image decodes it, or nullptr when it cannot be read, is of
+// another kind or is larger than maxSide on either side, which its header tells before
+// anything is decoded.
 SDL_Surface* LoadPictureFile(const std::string& path, int maxSide);
 
 // ---- text (text.cpp) ------------------------------------------------------------
@@ -149,6 +156,11 @@ void InitSound();
 void ShutdownSound();
 // Starts every play asked for since the last flip, all at once.
 void StartPendingSounds();
+
+// ---- MP3 lengths (mp3_length.cpp) ------------------------------------------------
+// The seconds that an MP3 file's frames hold, from their headers alone; negative when the
+// file is not a plain run of Layer III frames of one kind. Counting stops once past limit.
+double Mp3Seconds(SDL_RWops* rw, double limit);
 
 // ---- input (input.cpp) --------------------------------------------------------
 // The SDL scancode that a kit key code (DirectInput scan code) stands for, or 0.

@@ -1,15 +1,15 @@
-// Pictures from files: PNG through SDL_image into the kit's ARGB pictures. A path loads
-// once; loading it again returns the same handle, so scene entries may reload freely.
+// Pictures from files: PNG (and BMP) through SDL_image into the kit's ARGB pictures. A path
+// loads once; loading it again returns the same handle, so scene entries may reload freely.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
 #include <unordered_map>
 
+#include "kit/internal.h"
 #include "kit/kit.h"
 #include "kit/raster.h"
 
@@ -21,24 +21,47 @@ std::unordered_map<std::string, int>& LoadedPaths() {
   return loaded;
 }
 
-// The width and height that a PNG file's header claims; false for a file that is no PNG.
-bool PngSize(const std::string& file, std::uint32_t& width, std::uint32_t& height) {
-  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  unsigned char header[24];
-  std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (in == nullptr) return false;
-  const bool read = std::fread(header, 1, sizeof header, in) == sizeof header;
-  std::fclose(in);
-  // The signature, then the first chunk, which must be IHDR: its length, its name, its data.
-  if (!read || std::memcmp(header, kSignature, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0)
-    return false;
+// What a picture file's header claims. Only PNG and BMP are taken: both tell their size in
+// their first bytes, so a file that claims too much is refused before anything is decoded,
+// and the game's own pictures are PNG. Other kinds may claim their size further on or not
+// at all, or decode for long within it (a JPEG of many scans).
+struct PictureHeader {
+  enum Kind { kNone, kPng, kBmp } kind = kNone;
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+};
+
+PictureHeader ReadHeader(SDL_RWops* rw) {
+  static const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  unsigned char bytes[26] = {};
+  const size_t got = SDL_RWread(rw, bytes, 1, sizeof bytes);
   auto big = [&](int at) {
-    return std::uint32_t{header[at]} << 24 | std::uint32_t{header[at + 1]} << 16 |
-           std::uint32_t{header[at + 2]} << 8 | header[at + 3];
+    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+           std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
   };
-  width = big(16);
-  height = big(20);
-  return true;
+  auto little = [&](int at, int count) {
+    std::uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[at + i];
+    return value;
+  };
+  PictureHeader header;
+  // The signature, then the first chunk, which must be IHDR: its length, its name, its data.
+  if (got >= 24 && std::memcmp(bytes, kPngSignature, 8) == 0 &&
+      std::memcmp(bytes + 12, "IHDR", 4) == 0) {
+    header = {PictureHeader::kPng, big(16), big(20)};
+  } else if (got >= 22 && bytes[0] == 'B' && bytes[1] == 'M') {
+    // The old OS/2 header holds 16-bit sizes; every later one 32-bit signed ones, the
+    // height negative for rows stored top to bottom.
+    const std::uint32_t infoSize = little(14, 4);
+    if (infoSize == 12) {
+      header = {PictureHeader::kBmp, little(18, 2), little(20, 2)};
+    } else if (infoSize >= 40 && got >= 26) {
+      const auto height = static_cast<std::int32_t>(little(22, 4));
+      header = {PictureHeader::kBmp, static_cast<std::int32_t>(little(18, 4)),
+                height < 0 ? -static_cast<std::int64_t>(height) : height};
+    }
+  }
+  return header;
 }
 
 // Decodes a picture file; false when it cannot be read as a picture or memory runs out.
@@ -78,12 +101,18 @@ bool Decode(const std::string& file, Picture& picture) {
 
 SDL_Surface* LoadPictureFile(const std::string& path, int maxSide) {
   static const bool initialised = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
-  (void)initialised;  // IMG_Load still reads PNG without it when SDL_image has it built in
-  const auto bound = static_cast<std::uint32_t>(maxSide);
-  std::uint32_t width = 0, height = 0;
-  if (PngSize(path, width, height) && (width > bound || height > bound)) return nullptr;
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  // Other formats are known only once decoded.
+  (void)initialised;  // IMG_LoadPNG_RW still reads PNG without it when SDL_image has it built in
+  SDL_RWops* rw = OpenDataFile(path);
+  if (rw == nullptr) return nullptr;
+  const PictureHeader header = ReadHeader(rw);
+  const bool fits = header.width >= 1 && header.height >= 1 && header.width <= maxSide &&
+                    header.height <= maxSide;
+  SDL_Surface* loaded = nullptr;
+  // Each kind goes to its own decoder, so that nothing else is tried on the file.
+  if (fits && SDL_RWseek(rw, 0, RW_SEEK_SET) == 0)
+    loaded = header.kind == PictureHeader::kPng ? IMG_LoadPNG_RW(rw) : SDL_LoadBMP_RW(rw, 0);
+  SDL_RWclose(rw);
+  // The decoder has the last word on the size.
   if (loaded != nullptr && (loaded->w > maxSide || loaded->h > maxSide)) {
     SDL_FreeSurface(loaded);
     return nullptr;

@@ -19,10 +19,14 @@ namespace kit {
 namespace {
 
 constexpr int kChannelsPerSound = 3;
+constexpr int kOutputRate = 44100;
+constexpr double kOutputBytesPerSecond = kOutputRate * 4.0;
 // Every sound is held whole at the output rate: 10 minutes of it are 106 MB.
 constexpr double kMaxSoundSeconds = 600;
-constexpr int kOutputRate = 44100;
-constexpr Uint32 kMaxSoundBytes = static_cast<Uint32>(kMaxSoundSeconds) * kOutputRate * 4;
+// An MP3 goes through the mixer's music decoder, which keeps every piece it decodes and then
+// copies them into one: twice the memory, and seconds of decoding for 10 minutes. Two
+// minutes, four times the game's longest track, stay well under a second.
+constexpr double kMaxMp3Seconds = 120;
 
 struct Sound {
   std::string path;
@@ -55,46 +59,64 @@ Sound* Find(int handle) {
   return handle >= 0 && handle < static_cast<int>(sounds.size()) ? &sounds[handle] : nullptr;
 }
 
-// How many seconds of sound a file holds, as far as that is known before it is decoded:
-// negative when it is not. A WAV is measured as the mixer reads it, at its own rate, so
-// that one of 1 Hz cannot swell to gigabytes when converted; every other kind by its
-// decoder's own measure.
-double SecondsIn(const std::string& file) {
-  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-  if (rw == nullptr) return -1;
-  char magic[12] = {};
-  const bool wave = SDL_RWread(rw, magic, 1, sizeof magic) == sizeof magic &&
-                    std::memcmp(magic, "RIFF", 4) == 0 && std::memcmp(magic + 8, "WAVE", 4) == 0;
-  SDL_RWseek(rw, 0, RW_SEEK_SET);
-  if (!wave) {
-    Mix_Music* music = Mix_LoadMUS_RW(rw, 1);
-    if (music == nullptr) return -1;
-    const double seconds = Mix_MusicDuration(music);
-    Mix_FreeMusic(music);
-    return seconds;
-  }
+// How long a sound file plays, and how long it may: known before anything is decoded, and
+// seconds negative when it is not. Only WAV, AIFF and MP3 are taken: a MIDI, module or VOC
+// file tells its length only by being played, and a few bytes of one can play for hours.
+struct Length {
+  double seconds = -1;
+  double limit = kMaxSoundSeconds;
+};
+
+// A WAV or an AIFF is measured as the mixer reads it, at its own rate, so that one of 1 Hz
+// cannot swell to gigabytes when converted.
+double WaveSeconds(SDL_RWops* rw) {
   SDL_AudioSpec wav;
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(rw, 1, &wav, &samples, &length) == nullptr) return -1;
+  if (SDL_LoadWAV_RW(rw, 0, &wav, &samples, &length) == nullptr) return -1;
   SDL_FreeWAV(samples);
   const int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
   return frameBytes > 0 && wav.freq > 0 ? static_cast<double>(length / frameBytes) / wav.freq
                                         : -1;
 }
 
+double AiffSeconds(SDL_RWops* rw) {
+  Mix_Music* music = Mix_LoadMUS_RW(rw, 0);
+  if (music == nullptr) return -1;
+  const double seconds = Mix_MusicDuration(music);
+  Mix_FreeMusic(music);
+  return seconds;
+}
+
+Length LengthOf(SDL_RWops* rw) {
+  char magic[12] = {};
+  Length length;
+  if (SDL_RWread(rw, magic, 1, sizeof magic) != sizeof magic || SDL_RWseek(rw, 0, RW_SEEK_SET) != 0)
+    return length;
+  if (std::memcmp(magic, "RIFF", 4) == 0 && std::memcmp(magic + 8, "WAVE", 4) == 0) {
+    length.seconds = WaveSeconds(rw);
+  } else if (std::memcmp(magic, "FORM", 4) == 0 && std::memcmp(magic + 8, "AIFF", 4) == 0) {
+    length.seconds = AiffSeconds(rw);
+  } else {
+    length.limit = kMaxMp3Seconds;
+    length.seconds = Mp3Seconds(rw, length.limit);
+  }
+  return length;
+}
+
 // The whole sound of a file, decoded and converted for the mixer; nullptr when it cannot be
-// read or is too long to be held.
+// read, is of another kind or is too long to be held.
 Mix_Chunk* LoadChunk(const std::string& file) {
-  if (SecondsIn(file) > kMaxSoundSeconds) return nullptr;
+  SDL_RWops* rw = OpenDataFile(file);
+  if (rw == nullptr) return nullptr;
+  const Length length = LengthOf(rw);
   Mix_Chunk* chunk = nullptr;
   // The file is closed here: the mixer leaks it when the format is not one it knows.
-  if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+  if (length.seconds >= 0 && length.seconds <= length.limit && SDL_RWseek(rw, 0, RW_SEEK_SET) == 0)
     chunk = Mix_LoadWAV_RW(rw, 0);
-    SDL_RWclose(rw);
-  }
-  // What could not be measured beforehand is measured now.
-  if (chunk != nullptr && chunk->alen > kMaxSoundBytes) {
+  SDL_RWclose(rw);
+  // The decoder has the last word on the length.
+  if (chunk != nullptr && chunk->alen > length.limit * kOutputBytesPerSecond) {
     Mix_FreeChunk(chunk);
     chunk = nullptr;
   }
@@ -185,7 +207,7 @@ int LoadSoundMem(const char16_t* path, int, int) {
   if (m.open) {
     sound.chunk = kit::LoadChunk(file);
     ok = sound.chunk != nullptr;
-  } else if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+  } else if (SDL_RWops* rw = kit::OpenDataFile(file)) {
     SDL_RWclose(rw);  // without a mixer a readable file counts as a silent sound
     ok = true;
   }

@@ -1,6 +1,7 @@
 // The start-up and the frame loop, run as the real program on the headless backend.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,13 @@ TEST(FrameLoop, AFailedKitInitExitsWith255AndTouchesNoFile) {
 
 TEST(FrameLoop, AFailingFirstFlipEndsBeforeAnyFrameAfterTheStartUp) {
   testkit::TempDir dir;
+  std::filesystem::create_directory(dir / "quorvid.db");  // a dictionary whose open says so
   RunOptions options;
   options.env["KIT_FAIL"] = "flip:1";
   auto run = RunGame(dir.path(), options);
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(testkit::ReadBytes(dir / "savedata"), testkit::DefaultSaveBytes());
-  EXPECT_TRUE(FileExists(dir / "quorvid.db")) << "the dictionary was opened (and created)";
+  EXPECT_EQ(EventsWith(run, "debug SQLITE_OPEN_ERROR").size(), 1u) << "the dictionary was opened";
   for (const auto& line : run.events) EXPECT_EQ(PassOf(line), 0) << line;
 }
 

@@ -1,6 +1,8 @@
-// Pictures past the kit's size bound are refused, PNGs before they are decoded; and memory
-// running out while a picture loads gives -1, never an abort.
+// Pictures past the kit's size bound are refused before they are decoded, and so is every
+// file that is no PNG or BMP and every FIFO or device in a picture's place; memory running
+// out while a picture loads gives -1, never an abort.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -9,9 +11,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "kit/internal.h"
 #include "kit/kit.h"
+#include "tests/support/crafted_files.h"
 #include "tests/support/game_run.h"
 #include "tests/support/memory_limit.h"
 
@@ -69,6 +73,69 @@ void WriteBmp(const std::string& path, int width, int height) {
   SDL_FreeSurface(surface);
 }
 
+void PutLittle16(std::vector<unsigned char>& out, std::uint32_t v) {
+  out.push_back(static_cast<unsigned char>(v));
+  out.push_back(static_cast<unsigned char>(v >> 8));
+}
+
+void PutLittle32(std::vector<unsigned char>& out, std::uint32_t v) {
+  PutLittle16(out, v & 0xFFFF);
+  PutLittle16(out, v >> 16);
+}
+
+// An 8 x 8 JPEG as SDL_image writes it, its frame header then made to claim another size.
+std::vector<unsigned char> JpegClaiming(std::uint16_t width, std::uint16_t height) {
+  testkit::TempDir dir;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 24, SDL_PIXELFORMAT_RGB24);
+  EXPECT_NE(surface, nullptr);
+  EXPECT_EQ(IMG_SaveJPG(surface, (dir / "small.jpg").c_str(), 50), 0) << IMG_GetError();
+  SDL_FreeSurface(surface);
+  std::vector<unsigned char> jpeg = testkit::ReadBytes(dir / "small.jpg");
+  // After the start marker, segment by segment to the frame header (SOF0 to SOF2).
+  for (size_t at = 2; at + 9 <= jpeg.size(); at += 2 + (jpeg[at + 2] << 8 | jpeg[at + 3])) {
+    EXPECT_EQ(jpeg[at], 0xFF);
+    if (jpeg[at + 1] >= 0xC0 && jpeg[at + 1] <= 0xC2) {
+      jpeg[at + 5] = static_cast<unsigned char>(height >> 8);
+      jpeg[at + 6] = static_cast<unsigned char>(height);
+      jpeg[at + 7] = static_cast<unsigned char>(width >> 8);
+      jpeg[at + 8] = static_cast<unsigned char>(width);
+      return jpeg;
+    }
+  }
+  ADD_FAILURE() << "no frame header";
+  return jpeg;
+}
+
+// A GIF of one picture whose screen and picture claim the size, its data ended at once.
+std::vector<unsigned char> GifClaiming(std::uint16_t width, std::uint16_t height) {
+  std::vector<unsigned char> gif = {'G', 'I', 'F', '8', '9', 'a'};
+  PutLittle16(gif, width);
+  PutLittle16(gif, height);
+  gif.insert(gif.end(), {0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF});  // two colours
+  gif.push_back(',');
+  PutLittle32(gif, 0);  // left, top
+  PutLittle16(gif, width);
+  PutLittle16(gif, height);
+  // No colours of its own; codes of 3 bits: a clear code (4), then the end code (5).
+  gif.insert(gif.end(), {0, 2, 1, 0x2C, 0, ';'});
+  return gif;
+}
+
+// The header of a 24-bit BMP that claims the size, and no pixels after it.
+std::vector<unsigned char> BmpClaiming(std::uint32_t width, std::uint32_t height) {
+  std::vector<unsigned char> bmp = {'B', 'M'};
+  PutLittle32(bmp, 54);  // the file's size
+  PutLittle32(bmp, 0);
+  PutLittle32(bmp, 54);  // where the pixels begin
+  PutLittle32(bmp, 40);  // the header that follows
+  PutLittle32(bmp, width);
+  PutLittle32(bmp, height);
+  PutLittle16(bmp, 1);   // planes
+  PutLittle16(bmp, 24);  // bits a pixel
+  for (int i = 0; i < 6; ++i) PutLittle32(bmp, 0);
+  return bmp;
+}
+
 class PictureBounds : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -107,6 +174,36 @@ TEST_F(PictureBounds, PicturesPast8192OnASideAreRefused) {
     } else {
       EXPECT_EQ(handle, -1);
     }
+  }
+}
+
+TEST_F(PictureBounds, CraftedFilesAreRefusedBeforeDecodingAndWithoutWaiting) {
+  using testkit::WithBytes;
+  struct Case {
+    std::string name;
+    testkit::MakeFile make;
+  };
+  // The old kit decoded the files of 9000 x 9000 whole, in some 80 to 250 MB, before it
+  // found them too large, and waited on the FIFO for good.
+  const Case cases[] = {
+      {"Claims20000.jpg", WithBytes(JpegClaiming(20000, 20000))},
+      {"Claims65500.jpg", WithBytes(JpegClaiming(65500, 65500))},
+      {"Claims9000.jpg", WithBytes(JpegClaiming(9000, 9000))},
+      {"Claims20000.gif", WithBytes(GifClaiming(20000, 20000))},
+      {"Claims65500.gif", WithBytes(GifClaiming(65500, 65500))},
+      {"Claims9000.gif", WithBytes(GifClaiming(9000, 9000))},
+      {"Claims9000.bmp", WithBytes(BmpClaiming(9000, 9000))},
+      {"Claims20000.bmp", WithBytes(BmpClaiming(20000, 20000))},
+      {"Fifo.png", testkit::Fifo()},
+      {"Zero.png", testkit::LinkToZeroDevice()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make("Assets/Image/" + c.name);
+    const std::u16string gamePath =
+        u"Assets\\Image\\" + std::u16string(c.name.begin(), c.name.end());
+    EXPECT_EQ(testkit::TryCraftedLoad([] {}, [&] { return LoadGraph(gamePath.c_str()); }), 0)
+        << testkit::kRefusalCodes;
   }
 }
 

@@ -258,9 +258,9 @@ TEST(SoundWithoutDevice, FallsBackToASilentDeviceThatStillPlays) {
 }
 
 TEST_F(Sound, GameMusicDecodesIntoMemory) {
-  // The game's own tracks are MP3; each must load as a whole sound.
+  // The game's own tracks are MP3; each must load as a whole sound, measured by its frames.
   const std::string music = std::string(NURUMO_DATA_DIR) + "/Assets/Music/";
-  for (const char* name : {"0.mp3", "1.mp3", "20.mp3"}) {
+  for (const char* name : {"0.mp3", "1.mp3", "10.mp3", "11.mp3", "12.mp3", "20.mp3"}) {
     const std::string path = music + name;
     ASSERT_TRUE(testkit::FileExists(path)) << "the data build makes " << path;
     EXPECT_GE(LoadSoundMem(U16(path).c_str(), 3, -1), 0) << path;
