@@ -106,14 +106,16 @@ SDL_Surface* LoadPictureFile(const std::string& path, int maxSide) {
   if (rw == nullptr) return nullptr;
   const PictureHeader header = ReadHeader(rw);
   const bool fits = header.width >= 1 && header.height >= 1 && header.width <= maxSide &&
-                    header.height <= maxSide;
+                    header.height <= maxSide &&
+                    static_cast<std::int64_t>(header.width) * header.height <= kMaxPicturePixels;
   SDL_Surface* loaded = nullptr;
   // Each kind goes to its own decoder, so that nothing else is tried on the file.
   if (fits && SDL_RWseek(rw, 0, RW_SEEK_SET) == 0)
     loaded = header.kind == PictureHeader::kPng ? IMG_LoadPNG_RW(rw) : SDL_LoadBMP_RW(rw, 0);
   SDL_RWclose(rw);
   // The decoder has the last word on the size.
-  if (loaded != nullptr && (loaded->w > maxSide || loaded->h > maxSide)) {
+  if (loaded != nullptr && (loaded->w > maxSide || loaded->h > maxSide ||
+                            static_cast<std::int64_t>(loaded->w) * loaded->h > kMaxPicturePixels)) {
     SDL_FreeSurface(loaded);
     return nullptr;
   }

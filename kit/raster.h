@@ -11,6 +11,9 @@ namespace kit {
 
 // Pictures larger than this on either side are refused rather than risking a huge allocation.
 constexpr int kMaxPictureSide = 8192;
+// And larger than this in all, since a picture costs four bytes a pixel three times over while it
+// loads: 8 M pixels peak at about 100 MB and take well under a second.
+constexpr std::int64_t kMaxPicturePixels = 4096 * 2048;
 
 // The blend rule, per channel, for an effective alpha e in 0..255:
 //   out = (src * e + dst * (255 - e) + 127) / 255      (integer division)

@@ -144,7 +144,7 @@ class PictureBounds : public ::testing::Test {
   testkit::WorkDir dir_;
 };
 
-TEST_F(PictureBounds, PicturesPast8192OnASideAreRefused) {
+TEST_F(PictureBounds, PicturesPast8192OnASideOr8MPixelsAreRefused) {
   struct Case {
     std::string name;
     bool png;
@@ -155,6 +155,8 @@ TEST_F(PictureBounds, PicturesPast8192OnASideAreRefused) {
       {"Wide.png", true, 8192, 1, true},    {"Wider.png", true, 8193, 1, false},
       {"Taller.png", true, 1, 8193, false}, {"Huge.png", true, 20000, 20000, false},
       {"Wide.bmp", false, 8192, 1, true},   {"Wider.bmp", false, 8193, 1, false},
+      {"Full.png", true, 4096, 2048, true},  {"Big.png", true, 8192, 8192, false},
+      {"Fuller.png", true, 4097, 2048, false}, {"Fuller.bmp", false, 2048, 4097, false},
   };
   for (const Case& c : cases) {
     const std::string path = "Assets/Image/" + c.name;
@@ -211,9 +213,10 @@ TEST_F(PictureBounds, RunningOutOfMemoryWhileLoadingGivesMinusOne) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer reserves more address space than a limit would leave";
 #endif
-  // Decoding 8192 x 8192 pixels takes 64 MB, their ARGB copy 256 MB and the picture 256 MB.
-  WriteBlackPng("Assets/Image/Big.png", 8192, 8192);
-  for (long headroom : {100L << 20, 400L << 20}) {
+  // Decoding the largest picture there may be, 4096 x 2048 pixels, takes 8 MB, their ARGB
+  // copy 32 MB and the picture 32 MB.
+  WriteBlackPng("Assets/Image/Big.png", 4096, 2048);
+  for (long headroom : {16L << 20, 56L << 20}) {
     SCOPED_TRACE(headroom >> 20);
     const int code = testkit::ExitCodeWithHeadroom(
         [] {}, headroom, [] { return LoadGraph(u"Assets\\Image\\Big.png") == -1 ? 0 : 4; });
