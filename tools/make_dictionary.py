@@ -14,7 +14,7 @@ import sqlite3
 import sys
 
 from dictionary import fail, read_lines
-from dictionary import grid, licences, slurs, wordnet
+from dictionary import grid, licences, offensive, slurs, wordnet
 from dictionary.edict import Edict
 from dictionary.equivalents import Finder, fitting_form
 from dictionary.japanese import Equivalent
@@ -22,6 +22,7 @@ from dictionary.freedict import FreeDict
 
 ITEM_RE = re.compile(r"^([^（）]+)(?:（([^（）]+)）)?$")
 OVERRIDE_POS = {"n": "n", "v": "v", "a": "a", "r": "r"}
+MAX_OTHER_SENSES = 2  # later senses of a noun that its row may show instead
 
 
 def read_own_words(path):
@@ -66,7 +67,7 @@ def override_equivalent(edict, item, pos):
     return None if pos == "v" else Equivalent(surface, reading, pos)
 
 
-def read_overrides(path, edict):
+def read_overrides(path, edict, never):
     """(word, pos) -> [Equivalent]: our own first equivalents for words whose pick is poor."""
     overrides = {}
     for n, line in enumerate(read_lines(path), 1):
@@ -81,6 +82,8 @@ def read_overrides(path, edict):
             eq = override_equivalent(edict, item, pos)
             if eq is None:
                 fail("%s:%d: %s is no EDICT verb of that reading" % (path, n, item))
+            if never.holds(eq.surface):
+                fail("%s:%d: %s is a word never shown" % (path, n, item))
             equivalents.append(eq)
         if (word, pos) in overrides:
             fail("%s:%d: %s %s is listed twice" % (path, n, word, pos))
@@ -96,6 +99,34 @@ def own_senses_of_overridden(entries, senses, overrides):
             if entry.label is not None and (word, pos) in overrides and pos in senses[word]:
                 entries[word] = wordnet.Entry(word, pos, senses[word][pos][0])
                 break
+
+
+def alternatives(entry, offered, senses):
+    """The entry a row shows, then those it may show instead: the word's other candidates
+    (its nouns first: NORTH the noun, where the adverb has no Japanese; LARGER the comparative
+    of large, where its own sense has none), then the next senses of a noun (KITTY a kitten,
+    where the stakes of the betters have none); a disparaging sense goes last."""
+    others = sorted((c for c in offered.get(entry.word, []) if c[1] is not entry),
+                    key=lambda c: (c[1].pos != "n" or c[1].label is not None, c[0]))
+    base = entry.base if entry.label is not None else None
+    later = senses.get(entry.base, {}).get(entry.pos, [])[1:MAX_OTHER_SENSES + 1] \
+        if entry.pos == "n" else []
+    found = [entry] + [e for _, e in others] + [
+        wordnet.Entry(entry.word, entry.pos, s, base, entry.label) for s in later]
+    return sorted(found, key=lambda e: slurs.is_disparaging(e.sense.definition))
+
+
+def row_meaning(entry, offered, senses, finder):
+    """(meaning, in Japanese) for a row: of its own entry where that finds a sure equivalent,
+    else of the first alternative that does, else of the first with any equivalent."""
+    found = None
+    for alt in alternatives(entry, offered, senses):
+        text, japanese = grid.meaning(alt, finder.equivalents(alt.base, alt.pos, alt.sense))
+        if japanese and finder.confident(alt.base, alt.pos, alt.sense):
+            return text, True
+        if japanese and found is None:
+            found = text, True
+    return found or grid.meaning(entry, finder.equivalents(entry.base, entry.pos, entry.sense))
 
 
 def write_database(path, meanings):
@@ -126,6 +157,7 @@ def main():
     parser.add_argument("--edict", default="/usr/share/edict/edict")
     parser.add_argument("--own", required=True)
     parser.add_argument("--overrides", required=True)
+    parser.add_argument("--never", required=True, help="our list of Japanese words never shown")
     parser.add_argument("--copyright", default="/usr/share/doc/wordnet-base/copyright")
     parser.add_argument("--freedict-copyright",
                         default="/usr/share/doc/dict-freedict-eng-jpn/copyright")
@@ -136,19 +168,21 @@ def main():
     parser.add_argument("--edict-licence", required=True)
     args = parser.parse_args()
 
-    senses, entries, left_out = wordnet.load(args.wordnet, args.words, slurs.is_slur)
+    offered = {}
+    senses, entries, left_out = wordnet.load(args.wordnet, args.words, slurs.is_slur, offered)
+    # A word from the name of a people (to welsh) is left out with its forms, as a slur is.
+    left_out += sorted(w for w, e in entries.items() if slurs.from_group_name(e.base))
+    entries = {w: e for w, e in entries.items() if not slurs.from_group_name(e.base)}
     edict = Edict(args.edict)
     freedict = FreeDict(args.freedict + ".index", args.freedict + ".dict.dz")
-    overrides = read_overrides(args.overrides, edict)
+    never = offensive.Never(edict, offensive.read_never(args.never))
+    overrides = read_overrides(args.overrides, edict, never)
     own_senses_of_overridden(entries, senses, overrides)
-    finder = Finder(edict, freedict, overrides,
-                    lambda w: sum(len(by_pos) for by_pos in senses.get(w, {}).values()))
+    finder = Finder(edict, freedict, overrides, senses, never)
 
     meanings, english = {}, set()
     for word in sorted(entries):
-        entry = entries[word]
-        text, japanese = grid.meaning(entry, finder.equivalents(entry.base, entry.pos,
-                                                                entry.sense))
+        text, japanese = row_meaning(entries[word], offered, senses, finder)
         meanings[word] = text
         if not japanese:
             english.add(word)
