@@ -67,16 +67,19 @@ def override_equivalent(edict, item, pos):
     return None if pos == "v" else Equivalent(surface, reading, pos)
 
 
-def read_overrides(path, edict, never):
-    """(word, pos) -> [Equivalent]: our own first equivalents for words whose pick is poor."""
+def read_overrides(path, edict, never, first=None):
+    """(word, pos) -> [Equivalent]: our own first equivalents for words whose pick is poor; a
+    part of speech marked ! is the one its word shows first, added to the set first."""
     overrides = {}
     for n, line in enumerate(read_lines(path), 1):
         if not line.strip() or line.startswith("#"):
             continue
         fields = line.split("\t")
-        if len(fields) != 3 or fields[1] not in OVERRIDE_POS:
+        if len(fields) != 3 or fields[1].rstrip("!") not in OVERRIDE_POS:
             fail("%s:%d: expected word<TAB>n|v|a|r<TAB>equivalents" % (path, n))
-        word, pos = fields[0].strip(), fields[1]
+        word, pos = fields[0].strip(), fields[1].rstrip("!")
+        if fields[1].endswith("!") and first is not None:
+            first.add((word, pos))
         equivalents = []
         for item in fields[2].split("、"):
             eq = override_equivalent(edict, item, pos)
@@ -96,8 +99,19 @@ def own_senses_of_overridden(entries, senses, overrides):
     BORN is an adjective, not only a form of bear."""
     for word, entry in entries.items():
         for pos in wordnet.POS_ORDER:
-            if entry.label is not None and (word, pos) in overrides and pos in senses[word]:
-                entries[word] = wordnet.Entry(word, pos, senses[word][pos][0])
+            own = senses.get(word, {})
+            if entry.label is not None and (word, pos) in overrides and pos in own:
+                entries[word] = wordnet.Entry(word, pos, own[pos][0])
+                break
+
+
+def parts_of_speech_first(entries, offered, first):
+    """A word whose part of speech we mark ! shows it first, and so do its forms that have one
+    in it: PLACE the noun, not the verb that WordNet counts more often; PLACES its plural."""
+    for word, entry in entries.items():
+        for _, candidate in offered.get(word, []):
+            if (entry.base, candidate.pos) in first and candidate.base == entry.base:
+                entries[word] = candidate
                 break
 
 
@@ -176,8 +190,10 @@ def main():
     edict = Edict(args.edict)
     freedict = FreeDict(args.freedict + ".index", args.freedict + ".dict.dz")
     never = offensive.Never(edict, offensive.read_never(args.never))
-    overrides = read_overrides(args.overrides, edict, never)
+    first = set()
+    overrides = read_overrides(args.overrides, edict, never, first)
     own_senses_of_overridden(entries, senses, overrides)
+    parts_of_speech_first(entries, offered, first)
     finder = Finder(edict, freedict, overrides, senses, never)
 
     meanings, english = {}, set()

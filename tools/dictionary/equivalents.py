@@ -192,9 +192,8 @@ class Finder:
             # The synonyms of the WordNet sense name the same sense; a synonym with senses of
             # its own (guy: cat), or a phrase, needs an EDICT sense that shares more with it.
             synonyms = [s for s in wn_sense.synonyms if s != word and s in self.edict.by_key]
-            self.offer_glossed(offer, synonyms, pos,
-                               {s: self.fit_for(wn_sense, s, True) for s in synonyms}, fd_terms, 1.0,
-                               need_fit=True)
+            fits = {s: self.fit_for(wn_sense, s, True) for s in synonyms}
+            self.offer_glossed(offer, synonyms, pos, fits, fd_terms, 1.0, need_fit=True)
 
         candidates = list(scored.values())
         if any(c[4] and c[0] >= MIN_SCORE for c in candidates):
@@ -209,7 +208,8 @@ class Finder:
         native = any(common and score >= MIN_SCORE and not KATAKANA_RE.match(eq.surface)
                      for score, _, eq, common, _, _, _ in candidates)
         ranked = [(score - KATAKANA_PENALTY if native and KATAKANA_RE.match(eq.surface)
-                   else score, order, eq, narrow) for score, order, eq, _, _, narrow, _ in candidates]
+                   else score, order, eq, narrow)
+                  for score, order, eq, _, _, narrow, _ in candidates]
         ranked.sort(key=lambda t: (-t[0], t[1], t[2].surface))
         out, seen = [], set()
         for score, _, eq, narrow in ranked:

@@ -299,10 +299,13 @@ def choose_entries(senses, wordnet, real_words, offered=None):
                 if (base, pos) in irregular_bases and label in replaced:
                     continue
                 # A regular-looking comparative that WordNet knows as a word of its own is
-                # one (archer, cutter, owner), not a comparative of arch, cut or own; it is
-                # that comparative only where its own sense has no Japanese (larger).
-                offer_form(form, base, pos, label, after_own=label in (COMPARATIVE, SUPERLATIVE)
-                           and form in senses)
+                # one (archer, cutter, owner), not a comparative of arch, cut or own; an
+                # adjective of its own is that comparative where it has no Japanese (larger).
+                own = senses.get(form, {})
+                if label in (COMPARATIVE, SUPERLATIVE) and own and "a" not in own:
+                    continue
+                offer_form(form, base, pos, label, after_own=bool(own) and label in (
+                    COMPARATIVE, SUPERLATIVE))
     return {word: entry for word, (_, entry) in best.items()}
 
 
