@@ -121,10 +121,10 @@ class Finder:
     def sense_count(self, word):
         return sum(len(by_pos) for by_pos in self.senses.get(word, {}).values())
 
-    def fit_for(self, shown, word, synonym=False):
+    def fit_for(self, shown, word):
         """A SenseFit of the WordNet sense shown against every sense of word."""
         others = [s for by_pos in self.senses.get(word, {}).values() for s in by_pos]
-        return SenseFit(shown, others, word, synonym)
+        return SenseFit(shown, others, word)
 
     def words_of_sense(self, sense):
         """The content words of an EDICT sense's glosses, a leading parenthesis left out: it
@@ -192,7 +192,7 @@ class Finder:
             # The synonyms of the WordNet sense name the same sense; a synonym with senses of
             # its own (guy: cat), or a phrase, needs an EDICT sense that shares more with it.
             synonyms = [s for s in wn_sense.synonyms if s != word and s in self.edict.by_key]
-            fits = {s: self.fit_for(wn_sense, s, True) for s in synonyms}
+            fits = {s: self.fit_for(wn_sense, s) for s in synonyms}
             self.offer_glossed(offer, synonyms, pos, fits, fd_terms, 1.0, need_fit=True)
 
         candidates = list(scored.values())
@@ -238,7 +238,7 @@ class Finder:
                 if words & SEXUAL_WORDS or not self.shown(entry, sense):
                     continue
                 own = fit.of(words)
-                if need_fit and ambiguous and not own:
+                if need_fit and ambiguous and not fit.of(words - {key}):
                     continue
                 if pos == "v" and form == "to be" or pos != "v" and form == "to" or \
                         pos not in "va" and form == "to be":

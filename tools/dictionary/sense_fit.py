@@ -5,7 +5,6 @@ to deceive", is no equivalent of lie "be located somewhere")."""
 
 import re
 
-from .edict import strip_parentheses
 
 # Words too general to tell one sense from another.
 GENERIC = {"a", "an", "the", "of", "or", "and", "to", "in", "on", "for", "with", "by", "as", "at",
@@ -42,21 +41,20 @@ def wordnet_words(sense):
 class SenseFit:
     """The WordNet senses of one word, to measure EDICT senses against the one shown."""
 
-    def __init__(self, shown, others, key, synonym=False):
-        # Another form of the word tells nothing about the sense meant (ふっくら, "soft and
-        # full", is no fully), nor does a synonym searched for itself (bay window, for tummy).
-        # The word itself counts where the sense names it: every gloss found holds it.
-        self.key, self.synonym = key, synonym
+    def __init__(self, shown, others, key):
+        # A phrase searched for itself tells nothing by its own words (bay window, for
+        # tummy: ベイ・ウインドー is glossed "bay window").
+        self.key = key
         self.forms = content_words(key) or {key}
         self.prefixes = {k[:4] for k in self.forms}
         self.shown_sense, self.others = shown, others
-        self.shown = {w for w in wordnet_words(shown) if not self.is_form(w, synonym or w != key)}
+        self.shown = wordnet_words(shown) - (self.forms if " " in key else set())
         self.index = None  # built when first asked for
 
-    def is_form(self, word, or_itself=True):
-        """Whether a word is the English word or another form of it (with or_itself)."""
+    def is_form(self, word):
+        """Whether a word is the English word or another form of it (full, fully)."""
         return (word[:4] in self.prefixes or len(word) < 4) and any(
-            same_word(word, k) and (or_itself or word != self.key) for k in self.forms)
+            same_word(word, k) for k in self.forms)
 
     def strip(self, words):
         return {w for w in words if not self.is_form(w)}

@@ -299,10 +299,10 @@ def choose_entries(senses, wordnet, real_words, offered=None):
                 if (base, pos) in irregular_bases and label in replaced:
                     continue
                 # A regular-looking comparative that WordNet knows as a word of its own is
-                # one (archer, cutter, owner), not a comparative of arch, cut or own; an
-                # adjective of its own is that comparative where it has no Japanese (larger).
+                # one (archer, cutter, buster), not a comparative of arch, cut or bust; one
+                # that is no noun is that comparative where it has no Japanese (larger).
                 own = senses.get(form, {})
-                if label in (COMPARATIVE, SUPERLATIVE) and own and "a" not in own:
+                if label in (COMPARATIVE, SUPERLATIVE) and "n" in own and "a" not in own:
                     continue
                 offer_form(form, base, pos, label, after_own=bool(own) and label in (
                     COMPARATIVE, SUPERLATIVE))
