@@ -182,6 +182,8 @@ TEST_F(DictionarySenses, NoMeaningShowsAWordNeverShown) {
     const std::string meaning = Meaning(word);
     EXPECT_EQ(meaning.find(bad), std::string::npos) << word << ": " << meaning;
   }
+  // A slang word bars only itself: ヌードル, a nude personality, is no ヌードル, noodles.
+  EXPECT_NE(Meaning("NOODLE").find("ヌードル"), std::string::npos) << Meaning("NOODLE");
 }
 
 TEST_F(DictionarySenses, WordsFromTheNameOfAPeopleAreNoWords) {
