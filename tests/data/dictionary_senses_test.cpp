@@ -190,7 +190,7 @@ TEST_F(DictionarySenses, WordsFromTheNameOfAPeopleAreNoWords) {
   // Their only plain sense casts a people as cheats (welsh, gyp) or names its people in a way
   // they find offensive; their forms go with them.
   for (const char* word : {"WELSH", "WELSHED", "WELCH", "GYP", "GYPS", "GYPPED", "GIP", "GYPSY",
-                           "GYPSIES", "GIPSY", "POLACK", "SQUAW", "SQUAWS", "APACHE", "LIMEY"})
+                           "GYPSIES", "GIPSY", "POLACK", "SQUAW", "SQUAWS", "LIMEY"})
     EXPECT_EQ(Meaning(word), "") << word;
   // Words of other peoples' names that mean plain things stay.
   for (const char* word : {"VANDAL", "PADDY", "SCOTCH", "TARTAR"})

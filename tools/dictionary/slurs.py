@@ -31,11 +31,10 @@ def is_disparaging(definition):
     return DISPARAGING_RE.search(definition) is not None
 
 
-# Words made from the name of a people or a group, whose sense casts that group as cheats,
-# thieves or thugs (welsh, gyp, apache), or a name for its people that they find offensive
-# (polack, squaw, gypsy).
+# Words made from the name of a people or a group, whose sense casts that group as cheats
+# (welsh, gyp), or a name for its people that they find offensive (polack, squaw, gypsy).
 GROUP_NAME_WORDS = {"welsh", "welch", "gyp", "gip", "gypsy", "gipsy", "polack", "squaw",
-                    "apache", "limey"}
+                    "limey"}
 
 
 def from_group_name(word):
