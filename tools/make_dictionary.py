@@ -14,7 +14,7 @@ import sqlite3
 import sys
 
 from dictionary import fail, read_lines
-from dictionary import grid, licences, slurs, usage, wordnet
+from dictionary import grid, licences, offensive, slurs, usage, wordnet
 from dictionary.edict import Edict
 from dictionary.equivalents import Finder, fitting_form
 from dictionary.japanese import Equivalent
@@ -23,6 +23,7 @@ from dictionary.lexicon import Lexicon
 
 ITEM_RE = re.compile(r"^([^（）]+)(?:（([^（）]+)）)?$")
 OVERRIDE_POS = {"n": "n", "v": "v", "a": "a", "r": "r"}
+MAX_OTHER_SENSES = 2  # later senses of a noun that its row may show instead
 
 
 def read_own_words(path):
@@ -67,21 +68,26 @@ def override_equivalent(edict, item, pos):
     return None if pos == "v" else Equivalent(surface, reading, pos)
 
 
-def read_overrides(path, edict):
-    """(word, pos) -> [Equivalent]: our own first equivalents for words whose pick is poor."""
+def read_overrides(path, edict, never, first=None):
+    """(word, pos) -> [Equivalent]: our own first equivalents for words whose pick is poor; a
+    part of speech marked ! is the one its word shows first, added to the set first."""
     overrides = {}
     for n, line in enumerate(read_lines(path), 1):
         if not line.strip() or line.startswith("#"):
             continue
         fields = line.split("\t")
-        if len(fields) != 3 or fields[1] not in OVERRIDE_POS:
+        if len(fields) != 3 or fields[1].rstrip("!") not in OVERRIDE_POS:
             fail("%s:%d: expected word<TAB>n|v|a|r<TAB>equivalents" % (path, n))
-        word, pos = fields[0].strip(), fields[1]
+        word, pos = fields[0].strip(), fields[1].rstrip("!")
+        if fields[1].endswith("!") and first is not None:
+            first.add((word, pos))
         equivalents = []
         for item in fields[2].split("、"):
             eq = override_equivalent(edict, item, pos)
             if eq is None:
                 fail("%s:%d: %s is no EDICT verb of that reading" % (path, n, item))
+            if never.holds(eq.surface):
+                fail("%s:%d: %s is a word never shown" % (path, n, item))
             equivalents.append(eq)
         if (word, pos) in overrides:
             fail("%s:%d: %s %s is listed twice" % (path, n, word, pos))
@@ -94,9 +100,48 @@ def own_senses_of_overridden(entries, senses, overrides):
     BORN is an adjective, not only a form of bear."""
     for word, entry in entries.items():
         for pos in wordnet.POS_ORDER:
-            if entry.label is not None and (word, pos) in overrides and pos in senses[word]:
-                entries[word] = wordnet.Entry(word, pos, senses[word][pos][0])
+            own = senses.get(word, {})
+            if entry.label is not None and (word, pos) in overrides and pos in own:
+                entries[word] = wordnet.Entry(word, pos, own[pos][0])
                 break
+
+
+def parts_of_speech_first(entries, offered, first):
+    """A word whose part of speech we mark ! shows it first, and so do its forms that have one
+    in it: PLACE the noun, not the verb that WordNet counts more often; PLACES its plural."""
+    for word, entry in entries.items():
+        for _, candidate in offered.get(word, []):
+            if (entry.base, candidate.pos) in first and candidate.base == entry.base:
+                entries[word] = candidate
+                break
+
+
+def alternatives(entry, offered, senses):
+    """The entry a row shows, then those it may show instead: the word's other candidates
+    (its nouns first: NORTH the noun, where the adverb has no Japanese; LARGER the comparative
+    of large, where its own sense has none), then the next senses of a noun (KITTY a kitten,
+    where the stakes of the betters have none); a disparaging sense goes last."""
+    others = sorted((c for c in offered.get(entry.word, []) if c[1] is not entry),
+                    key=lambda c: (c[1].pos != "n" or c[1].label is not None, c[0]))
+    base = entry.base if entry.label is not None else None
+    later = senses.get(entry.base, {}).get(entry.pos, [])[1:MAX_OTHER_SENSES + 1] \
+        if entry.pos == "n" else []
+    found = [entry] + [e for _, e in others] + [
+        wordnet.Entry(entry.word, entry.pos, s, base, entry.label) for s in later]
+    return sorted(found, key=lambda e: slurs.is_disparaging(e.sense.definition))
+
+
+def row_meaning(entry, offered, senses, finder):
+    """(meaning, in Japanese) for a row: of its own entry where that finds a sure equivalent,
+    else of the first alternative that does, else of the first with any equivalent."""
+    found = None
+    for alt in alternatives(entry, offered, senses):
+        text, japanese = grid.meaning(alt, finder.equivalents(alt.base, alt.pos, alt.sense))
+        if japanese and finder.confident(alt.base, alt.pos, alt.sense):
+            return text, True
+        if japanese and found is None:
+            found = text, True
+    return found or grid.meaning(entry, finder.equivalents(entry.base, entry.pos, entry.sense))
 
 
 def write_database(path, meanings):
@@ -129,6 +174,7 @@ def main():
                         help="MeCab's IPA dictionary: its CSV files give readings' frequencies")
     parser.add_argument("--own", required=True)
     parser.add_argument("--overrides", required=True)
+    parser.add_argument("--never", required=True, help="our list of Japanese words never shown")
     parser.add_argument("--copyright", default="/usr/share/doc/wordnet-base/copyright")
     parser.add_argument("--freedict-copyright",
                         default="/usr/share/doc/dict-freedict-eng-jpn/copyright")
@@ -139,23 +185,27 @@ def main():
     parser.add_argument("--edict-licence", required=True)
     args = parser.parse_args()
 
-    senses, entries, left_out = wordnet.load(args.wordnet, args.words, slurs.is_slur)
+    offered = {}
+    senses, entries, left_out = wordnet.load(args.wordnet, args.words, slurs.is_slur, offered)
+    # A word from the name of a people (to welsh) is left out with its forms, as a slur is.
+    left_out += sorted(w for w, e in entries.items() if slurs.from_group_name(e.base))
+    entries = {w: e for w, e in entries.items() if not slurs.from_group_name(e.base)}
     edict = Edict(args.edict)
     lexicon = Lexicon(args.ipadic)
     by_lexicon, by_order = usage.choose_readings(edict, lexicon)
     reordered = usage.order_readings(edict, lexicon)
     usage.learn_adjectives(edict, lexicon)
     freedict = FreeDict(args.freedict + ".index", args.freedict + ".dict.dz")
-    overrides = read_overrides(args.overrides, edict)
+    never = offensive.Never(edict, offensive.read_never(args.never))
+    first = set()
+    overrides = read_overrides(args.overrides, edict, never, first)
     own_senses_of_overridden(entries, senses, overrides)
-    finder = Finder(edict, freedict, overrides,
-                    lambda w: sum(len(by_pos) for by_pos in senses.get(w, {}).values()))
+    parts_of_speech_first(entries, offered, first)
+    finder = Finder(edict, freedict, overrides, senses, never)
 
     meanings, english = {}, set()
     for word in sorted(entries):
-        entry = entries[word]
-        text, japanese = grid.meaning(entry, finder.equivalents(entry.base, entry.pos,
-                                                                entry.sense))
+        text, japanese = row_meaning(entries[word], offered, senses, finder)
         meanings[word] = text
         if not japanese:
             english.add(word)

@@ -189,7 +189,7 @@ TEST_F(SuppliedDictionary, SlurOnlyWordsAreMissingAndOthersKeepTheirOtherSenses)
     const char* holds;
   };
   const Kept kept[] = {{"QUEEN", "女王"}, {"FAIRY", "妖精"}, {"SPADE", "スペード"},
-                       {"QUEER", "奇妙"}, {"DIKE", "ｄｉｋｅ"}};
+                       {"QUEER", "奇妙"}, {"DIKE", "堤"}};
   for (const Kept& c : kept) {
     const std::string meaning = Meaning(c.word);
     EXPECT_NE(meaning.find(c.holds), std::string::npos) << c.word << ": " << meaning;

@@ -1,5 +1,6 @@
 """Which WordNet senses are slurs: a sense that WordNet itself glosses as an ethnic slur or as
-an offensive or disparaging name for a group of people."""
+an offensive or disparaging name for a group of people; and the words whose only plain sense
+comes from the name of such a group (to welsh, to gyp), which are no words for the game."""
 
 import re
 
@@ -19,3 +20,22 @@ SLUR_RES = [
 
 def is_slur(definition):
     return any(r.search(definition) for r in SLUR_RES)
+
+
+DISPARAGING_RE = re.compile(r"\b(disparaging|derogatory|offensive)\b", re.I)
+
+
+def is_disparaging(definition):
+    """A sense that WordNet calls disparaging of people, though of no group (runt: "small
+    people"); a row shows another sense of its word where there is one."""
+    return DISPARAGING_RE.search(definition) is not None
+
+
+# Words made from the name of a people or a group, whose sense casts that group as cheats
+# (welsh, gyp), or a name for its people that they find offensive (polack, squaw, gypsy).
+GROUP_NAME_WORDS = {"welsh", "welch", "gyp", "gip", "gypsy", "gipsy", "polack", "squaw",
+                    "limey"}
+
+
+def from_group_name(word):
+    return word in GROUP_NAME_WORDS

@@ -17,6 +17,7 @@ ROMAN_RE = re.compile(r"[ivxlcdm]+")
 EXAMPLE_RE = re.compile(r'[:;]\s*"')  # an example quoted after a colon or semicolon
 ADJ_MARKER_RE = re.compile(r"\((a|p|ip)\)$")
 VOWELS = "aeiou"
+FORMS_PER_BASE = 4  # a base word's tagged count, shared among its forms
 
 # Inflection labels; the grid writer turns them into Japanese.
 PLURAL, THIRD, PAST, PARTICIPLE, ING, COMPARATIVE, SUPERLATIVE = (
@@ -280,12 +281,15 @@ def keep(word):
     return WORD_RE.fullmatch(word) is not None and VOWEL_RE.search(word) is not None
 
 
-def choose_entries(senses, wordnet, real_words):
-    """word -> Entry for WordNet's own words and their real inflected forms."""
+def choose_entries(senses, wordnet, real_words, offered=None):
+    """word -> Entry for WordNet's own words and their real inflected forms; every candidate
+    of a word, (rank, Entry), goes into offered[word] where offered is given."""
     # Each candidate: (rank tuple, Entry). Own senses win ties over inflections.
     best = {}
 
     def offer(word, rank, entry):
+        if keep(word) and offered is not None:
+            offered.setdefault(word, []).append((rank, entry))
         if keep(word) and (word not in best or rank < best[word][0]):
             best[word] = (rank, entry)
 
@@ -294,13 +298,20 @@ def choose_entries(senses, wordnet, real_words):
             s = sense_list[0]
             offer(word, (-s.count, 0, s.number, POS_ORDER.index(pos)), Entry(word, pos, s))
 
-    def offer_form(form, base, pos, label):
+    def offer_form(form, base, pos, label, irregular=False, after_own=False):
         sense_list = senses.get(base, {}).get(pos)
         if not sense_list or len(base) < 2 or form == base or form not in real_words:
             return
         s = sense_list[0]
-        offer(form, (-s.count, 1, s.number, POS_ORDER.index(pos)),
-              Entry(form, pos, s, base, label))
+        rank = (-s.count, 1, s.number, POS_ORDER.index(pos))
+        if after_own:
+            rank = (1,) + rank  # after every sense of the word's own
+        # An irregular form that is a noun of its own (cola, dove, abode) shows that noun,
+        # unless its base is far more frequent: a base's count is spread over all its forms.
+        own = senses.get(form, {}).get("n")
+        if irregular and own and (own[0].count + 1) * FORMS_PER_BASE > s.count:
+            rank = (-own[0].count, 2) + rank[2:]
+        offer(form, rank, Entry(form, pos, s, base, label))
 
     # A base with irregular forms takes those instead of the regular ones that they replace:
     # be -> was, not "bed"; see -> saw, not "seed"; good -> better. Its -s and -ing stay regular.
@@ -310,7 +321,8 @@ def choose_entries(senses, wordnet, real_words):
         forms_of = forms_by_base(exceptions)
         for form, bases in sorted(exceptions.items()):
             for base in bases:
-                offer_form(form, base, pos, irregular_label(form, pos, base, forms_of[base]))
+                offer_form(form, base, pos, irregular_label(form, pos, base, forms_of[base]),
+                           irregular=True)
                 if not form.endswith("ing"):
                     irregular_bases.add((base, pos))
     replaced = (PLURAL, PAST, COMPARATIVE, SUPERLATIVE)
@@ -320,10 +332,13 @@ def choose_entries(senses, wordnet, real_words):
                 if (base, pos) in irregular_bases and label in replaced:
                     continue
                 # A regular-looking comparative that WordNet knows as a word of its own is
-                # one (archer, cutter, owner), not a comparative of arch, cut or own.
-                if label in (COMPARATIVE, SUPERLATIVE) and form in senses:
+                # one (archer, cutter, buster), not a comparative of arch, cut or bust; one
+                # that is no noun is that comparative where it has no Japanese (larger).
+                own = senses.get(form, {})
+                if label in (COMPARATIVE, SUPERLATIVE) and "n" in own and "a" not in own:
                     continue
-                offer_form(form, base, pos, label)
+                offer_form(form, base, pos, label, after_own=bool(own) and label in (
+                    COMPARATIVE, SUPERLATIVE))
     # Regular forms that the irregular ones leave standing fill only words still free.
     for form, base, pos, label in forms_beside_irregular(senses, wordnet, real_words):
         if form not in best:
@@ -331,11 +346,11 @@ def choose_entries(senses, wordnet, real_words):
     return {word: entry for word, (_, entry) in best.items()}
 
 
-def load(wordnet, words_path, dropped):
+def load(wordnet, words_path, dropped, offered=None):
     """(senses, entries, left out): the left out are the words whose every sense was dropped."""
     lost = set()
     senses = read_senses(wordnet, dropped, lost)
     if not senses:
         fail("no WordNet data found in " + wordnet)
-    entries = choose_entries(senses, wordnet, read_word_list(words_path))
+    entries = choose_entries(senses, wordnet, read_word_list(words_path), offered)
     return senses, entries, sorted(w for w in lost if w not in senses and keep(w))
