@@ -170,9 +170,10 @@ TEST_F(DictionarySenses, NoMeaningShowsAWordNeverShown) {
       for (const std::string& bad : never)
         for (const std::string& ending : endings)
           if (Surface(item) == bad + ending) found.push_back(word + ": " + item);
-  EXPECT_TRUE(found.empty()) << found.size() << " offensive items, first: " << found[0];
+  EXPECT_TRUE(found.empty()) << found.size() << " offensive items, first: "
+                              << (found.empty() ? "" : found[0]);
 
-  // The words of the last review, for the senses they were found for.
+  // Words that these were once shown for.
   const std::pair<const char*, const char*> seen[] = {
       {"LIMP", "びっこ"},     {"GUY", "野郎"},       {"GUYS", "野郎"},   {"FELLOW", "野郎"},
       {"CHAP", "野郎"},       {"CHAPS", "野郎"},     {"MADCAP", "精神病者"},

@@ -96,8 +96,8 @@ def plain(entry, sense):
 
 def edict_score(entry, depth, j, sense, fit):
     """How strongly an EDICT sense glossed with the English word gives its equivalent: a common
-    word, glossed early in its first sense of the wanted part of speech (depth 0), in a few
-    glosses that share fit words with the WordNet sense."""
+    word, glossed first in its first sense of the wanted part of speech (depth 0), in a sense of
+    few glosses that share fit words with the WordNet sense."""
     score = 2.0 if entry.common else 0.0
     if j == 0:
         score += 2 if depth == 0 else 1
