@@ -104,6 +104,10 @@ void DrawVeil(const GameContext& context) {
   SetDrawBlendMode(DX_BLENDMODE_NOBLEND, 0);
 }
 
+void SaveRecords(const GameContext& context) {
+  if (context.saveWritable) WriteSaveFile(context.save);
+}
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   SetUseCharCodeFormat(65001);
   ChangeWindowMode(TRUE);

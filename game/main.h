@@ -99,3 +99,6 @@ bool KeyPressed(int code);
 void DrawSprite(const GameContext& context, int dx, int dy, int sx, int sy, int w, int h);
 // The white veil at alpha 178 over the whole window; leaves blending opaque.
 void DrawVeil(const GameContext& context);
+// Writes the records to savedata, unless the run found the file there but unreadable: then
+// writing would replace the player's records with the defaults.
+void SaveRecords(const GameContext& context);

@@ -158,7 +158,7 @@ void FinishScan(GameContext& context) {
     std::int32_t& best = context.save.bestScores[status.mode][status.size];
     if (best <= status.score) {
       best = status.score;
-      if (context.saveWritable) WriteSaveFile(context.save);
+      SaveRecords(context);
     }
   }
   PlayEffect(context, SE_SCORING_DONE);

@@ -105,17 +105,17 @@ SDL_Surface* LoadPictureFile(const std::string& path, int maxSide) {
   SDL_RWops* rw = OpenDataFile(path);
   if (rw == nullptr) return nullptr;
   const PictureHeader header = ReadHeader(rw);
-  const bool fits = header.width >= 1 && header.height >= 1 && header.width <= maxSide &&
-                    header.height <= maxSide &&
-                    static_cast<std::int64_t>(header.width) * header.height <= kMaxPicturePixels;
+  auto fits = [maxSide](std::int64_t width, std::int64_t height) {
+    return width >= 1 && height >= 1 && width <= maxSide && height <= maxSide &&
+           width * height <= kMaxPicturePixels;
+  };
   SDL_Surface* loaded = nullptr;
   // Each kind goes to its own decoder, so that nothing else is tried on the file.
-  if (fits && SDL_RWseek(rw, 0, RW_SEEK_SET) == 0)
+  if (fits(header.width, header.height) && SDL_RWseek(rw, 0, RW_SEEK_SET) == 0)
     loaded = header.kind == PictureHeader::kPng ? IMG_LoadPNG_RW(rw) : SDL_LoadBMP_RW(rw, 0);
   SDL_RWclose(rw);
   // The decoder has the last word on the size.
-  if (loaded != nullptr && (loaded->w > maxSide || loaded->h > maxSide ||
-                            static_cast<std::int64_t>(loaded->w) * loaded->h > kMaxPicturePixels)) {
+  if (loaded != nullptr && !fits(loaded->w, loaded->h)) {
     SDL_FreeSurface(loaded);
     return nullptr;
   }

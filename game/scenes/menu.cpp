@@ -201,7 +201,7 @@ void DialogKeys(GameContext& context) {
   if (KeyPressed(KEY_ESC)) {
     PlayEffect(context, SE_DECIDE);
     if (context.menuDialog == MENU_DIALOG_SETTINGS) {
-      if (context.saveWritable) WriteSaveFile(context.save);
+      SaveRecords(context);
       context.menuCursor = kItemSettings;
     } else {
       context.menuCursor = kItemManual;
