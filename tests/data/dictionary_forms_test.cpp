@@ -271,6 +271,30 @@ TEST(DictionaryForms, WrittenFormsShowTheirUsualReading) {
   }
 }
 
+TEST(DictionaryForms, ASpellingOfTwoWordsShowsTheReadingOfTheWordMeant) {
+  // 汗 is あせ (sweat) and かん (khan): a row for khan never reads it as sweat.
+  struct Case {
+    std::string word;
+    std::u16string surface, otherWordsReading;
+  };
+  const Case cases[] = {{"KHAN", u"汗", u"あせ"},         {"CHORD", u"弦", u"つる"},
+                        {"POLE", u"極", u"ごく"},         {"PRINCE", u"公", u"おおやけ"},
+                        {"YUAN", u"元", u"もと"},         {"FASTEN", u"留める", u"とどめる"},
+                        {"KARMA", u"業", u"ぎょう"}};
+  for (const Case& c : cases) {
+    bool found = false;
+    for (const Row& row : Rows()) {
+      if (row.word != c.word) continue;
+      found = true;
+      for (const Part& part : row.parts)
+        for (const Item& item : part.items)
+          EXPECT_FALSE(item.surface == c.surface && item.reading == c.otherWordsReading)
+              << c.word << " shows " << Utf8(c.surface) << "（" << Utf8(c.otherWordsReading) << "）";
+    }
+    EXPECT_TRUE(found) << c.word << " is no row";
+  }
+}
+
 TEST(DictionaryForms, NounsStandAsAdjectivesAsJapaneseSaysAndNoBrokenFormIsLeft) {
   const std::set<std::u16string> broken = {u"聖な",           u"黄色な",       u"未使用な",
                                            u"持ってくた",     u"落ちゆった",   u"あっている",

@@ -189,7 +189,7 @@ class Finder:
                 scored[eq.surface] = (score, order, eq, common, plain, narrow, strong)
 
         self.offer_glossed(offer, [word], pos, {word: fit}, fd_terms, 0)
-        self.offer_freedict(offer, scored, pos, fd_terms)
+        self.offer_freedict(offer, scored, word, pos, fd_terms)
         if not any(t[0] >= MIN_SCORE and t[6] for t in scored.values()):
             # The synonyms of the WordNet sense name the same sense; a synonym with senses of
             # its own (guy: cat), or a phrase, needs an EDICT sense that shares more with it.
@@ -270,10 +270,17 @@ class Finder:
                     score += 3 + min(in_fd, 2)
                 offer(eq, score, entry.index, entry.common, plain(entry, sense), narrow, strong)
 
-    def offer_freedict(self, offer, scored, pos, fd_terms):
+    def offer_freedict(self, offer, scored, word, pos, fd_terms):
         """Offers FreeDict's translations that EDICT does not gloss with the word: EDICT gives
         only their reading and part of speech."""
+        # A spelling whose line glossed with the word was left out as a rare reading (汗 read
+        # かん for khan) is that word: another line of the spelling would give another word's
+        # reading (汗 read あせ, sweat).
+        passed_over = {e.head for e, _, _, _ in self.edict.by_key.get(word, [])
+                       if not self.edict.usable(e)}
         for term, fit in sorted(fd_terms.items()):
+            if term in passed_over:
+                continue
             for entry in self.edict.by_form.get(term, []):
                 if entry.head != term or not self.edict.usable(entry):
                     continue
